@@ -1,0 +1,26 @@
+// Replacing a file that holds a user's settings without ever leaving a
+// half-written one: write beside it, fsync, rename over it, fsync the folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace platform {
+
+struct ReplaceResult {
+  int error = 0;       // DOS error number, 0 on success
+  std::string reason;  // the host's words when error != 0
+};
+
+// `dos_name` is resolved like any created file (an existing file of another
+// letter case is the one replaced; a symbolic link is followed). The new file
+// keeps the old one's permissions, or takes `mode_if_new` under the umask.
+ReplaceResult ReplaceFileAtomically(std::string_view dos_name, std::span<const std::uint8_t> bytes,
+                                    mode_t mode_if_new = 0666);
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/runtime_error.h"
+
+namespace platform {
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of `dir` that `name` means: the exact name when it exists, else
+// the first case-insensitive match in sorted order (so the choice is stable).
+std::string FindEntry(const std::string& dir, const std::string& name, bool* found) {
+  const std::string prefix = dir.empty() ? "" : dir;
+  const std::string exact = prefix + name;
+  if (name == "." || name == ".." || Exists(exact.empty() ? "." : exact)) {
+    *found = true;
+    return name;
+  }
+  *found = false;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return name;
+  std::string best;
+  while (const dirent* e = ::readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (SameIgnoringCase(entry, name) && (best.empty() || entry < best)) best = std::string(entry);
+  }
+  ::closedir(d);
+  if (best.empty()) return name;
+  *found = true;
+  return best;
+}
+
+ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
+  std::string root;  // host directory the remaining names are relative to, with a trailing '/'
+  std::string_view rest = dos_name;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    const std::string var = std::string("DOSDRIVE_") + drive;
+    const char* dir = std::getenv(var.c_str());
+    if (!dir || !*dir) return {{}, dos_error::kPathNotFound};
+    root = dir;
+    if (root.back() != '/') root += '/';
+    rest.remove_prefix(2);
+    while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
+  } else if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) {
+    root = "/";
+    while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
+  }
+
+  std::vector<std::string> names;
+  std::string current;
+  for (char c : rest) {
+    if (c == '\\' || c == '/') {
+      if (!current.empty()) names.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  const bool ends_with_separator = current.empty();
+  if (!current.empty()) names.push_back(current);
+  if (names.empty() || ends_with_separator) {
+    // A name that ends in a separator names a directory, never a file.
+    return {{}, names.empty() && root.empty() ? dos_error::kFileNotFound : dos_error::kPathNotFound};
+  }
+
+  std::string path = root;
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+    bool found = false;
+    const std::string entry = FindEntry(path, names[i], &found);
+    if (!found || !IsDirectory(path + entry)) return {{}, dos_error::kPathNotFound};
+    path += entry + "/";
+  }
+  if (!path.empty() && !IsDirectory(path)) return {{}, dos_error::kPathNotFound};
+  bool found = false;
+  const std::string entry = FindEntry(path, names.back(), &found);
+  if (!found && !for_create) return {{}, dos_error::kFileNotFound};
+  return {path + entry, 0};
+}
+
+}  // namespace
+
+ResolvedPath ResolveExisting(std::string_view dos_name) { return Resolve(dos_name, false); }
+ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_name, true); }
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// DOS file names on a POSIX host. Both '\' and '/' separate names; every
+// name is matched without regard to letter case, an exact match preferred;
+// "C:\..." is looked up under the directory named by $DOSDRIVE_C, and a drive
+// letter without such a variable does not exist.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct ResolvedPath {
+  std::string host;  // the host path to use; empty when error != 0
+  int error = 0;     // DOS error number: 2 file not found, 3 path not found
+};
+
+// For opening an existing file: every name must exist.
+ResolvedPath ResolveExisting(std::string_view dos_name);
+// For creating a file: the directories must exist; the file takes the name of
+// an existing case-insensitive match, else the name as written.
+ResolvedPath ResolveForCreate(std::string_view dos_name);
+
+}  // namespace platform

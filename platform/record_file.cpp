@@ -1,0 +1,174 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/dos_path.h"
+#include "platform/runtime_error.h"
+
+namespace platform {
+namespace {
+constexpr std::size_t kReadAhead = 1 << 16;
+
+const char* ReasonFor(int dos_code) {
+  switch (dos_code) {
+    case dos_error::kFileNotFound: return "No such file";
+    case dos_error::kPathNotFound: return "No such directory";
+    default: return "";
+  }
+}
+}  // namespace
+
+RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    record_size_ = other.record_size_;
+    position_ = other.position_;
+    length_ = other.length_;
+    buffer_ = std::move(other.buffer_);
+    buffer_start_ = other.buffer_start_;
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RecordFile::TryOpen(std::string_view dos_name, std::size_t record_size, int* error, std::string* reason) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  name_ = std::string(dos_name);
+  record_size_ = record_size;
+  position_ = 0;
+  length_ = -1;
+  DropBuffer();
+  const ResolvedPath resolved = ResolveExisting(dos_name);
+  if (resolved.error) {
+    *error = resolved.error;
+    if (reason) *reason = ReasonFor(resolved.error);
+    return false;
+  }
+  const int fd = ::open(resolved.host.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    *error = DosErrorFromErrno(err, IoOperation::kOpen);
+    if (reason) *reason = std::strerror(err);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    *error = dos_error::kAccessDenied;
+    if (reason) *reason = "Is a directory";
+    return false;
+  }
+  fd_ = fd;
+  *error = 0;
+  return true;
+}
+
+void RecordFile::Open(std::string_view dos_name, std::size_t record_size, std::source_location where) {
+  int error = 0;
+  std::string reason;
+  if (!TryOpen(dos_name, record_size, &error, &reason))
+    RunError(error, IoOperation::kOpen, dos_name, reason, where);
+}
+
+void RecordFile::RequireOpen(std::source_location where) const {
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+}
+
+void RecordFile::DropBuffer() {
+  buffer_.clear();
+  buffer_start_ = position_;
+}
+
+std::int64_t RecordFile::ByteSize(std::source_location where) {
+  RequireOpen(where);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno), where);
+  return st.st_size;
+}
+
+bool RecordFile::Eof(std::source_location where) {
+  RequireOpen(where);
+  if (length_ < 0) length_ = ByteSize(where);
+  return position_ >= length_;
+}
+
+void RecordFile::Read(std::span<std::uint8_t> record, std::source_location where) {
+  RequireOpen(where);
+  std::size_t done = 0;
+  while (done < record.size()) {
+    const std::int64_t in_buffer = buffer_start_ + static_cast<std::int64_t>(buffer_.size()) - position_;
+    if (in_buffer > 0 && position_ >= buffer_start_) {
+      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(in_buffer), record.size() - done);
+      std::memcpy(record.data() + done, buffer_.data() + (position_ - buffer_start_), n);
+      done += n;
+      position_ += static_cast<std::int64_t>(n);
+      continue;
+    }
+    buffer_.resize(kReadAhead);
+    buffer_start_ = position_;
+    ssize_t got;
+    do {
+      got = ::pread(fd_, buffer_.data(), buffer_.size(), position_);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      buffer_.clear();
+      RunError(dos_error::kDiskRead, IoOperation::kRead, name_,
+               got < 0 ? std::strerror(errno) : "record cut short by the end of the file", where);
+    }
+    buffer_.resize(static_cast<std::size_t>(got));
+  }
+}
+
+void RecordFile::Write(std::span<const std::uint8_t> record, std::source_location where) {
+  RequireOpen(where);
+  DropBuffer();
+  std::size_t done = 0;
+  while (done < record.size()) {
+    const ssize_t put = ::pwrite(fd_, record.data() + done, record.size() - done,
+                                 position_ + static_cast<std::int64_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      position_ += static_cast<std::int64_t>(done);
+      length_ = -1;
+      RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, put < 0 ? std::strerror(errno) : "disk full",
+               where);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  position_ += static_cast<std::int64_t>(done);
+  length_ = -1;
+}
+
+void RecordFile::Seek(std::int64_t record_index, std::source_location where) {
+  RequireOpen(where);
+  if (record_index < 0)
+    RunError(dos_error::kDiskRead, IoOperation::kSeek, name_, "record number before the start of the file", where);
+  position_ = record_index * static_cast<std::int64_t>(record_size_);
+  if (position_ < buffer_start_ || position_ > buffer_start_ + static_cast<std::int64_t>(buffer_.size()))
+    DropBuffer();
+}
+
+void RecordFile::Close(std::source_location where) {
+  RequireOpen(where);
+  const int fd = std::exchange(fd_, -1);
+  DropBuffer();
+  if (::close(fd) != 0) RunError(dos_error::kDiskWrite, IoOperation::kClose, name_, std::strerror(errno), where);
+}
+
+}  // namespace platform

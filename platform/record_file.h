@@ -1,0 +1,64 @@
+// A file of fixed-size records, opened for reading and writing as every
+// record file of ours is, even when it is only read. Sequential reads are
+// buffered; a write or a seek drops the buffer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  ~RecordFile();
+
+  // Opens `dos_name` for reading and writing. On failure returns false and
+  // leaves the DOS error number in *error (the caller decides what it means).
+  bool TryOpen(std::string_view dos_name, std::size_t record_size, int* error,
+               std::string* reason = nullptr);
+  // The same, ending the program with the run-time error report on failure.
+  void Open(std::string_view dos_name, std::size_t record_size,
+            std::source_location where = std::source_location::current());
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Name() const { return name_; }
+  std::size_t RecordSize() const { return record_size_; }
+
+  // At the end when the position has reached the file's length in bytes.
+  bool Eof(std::source_location where = std::source_location::current());
+  // Reads one whole record; a record cut short by the end is error 100.
+  void Read(std::span<std::uint8_t> record, std::source_location where = std::source_location::current());
+  // Writes one whole record at the position; an incomplete write is error 101.
+  void Write(std::span<const std::uint8_t> record, std::source_location where = std::source_location::current());
+  void Seek(std::int64_t record_index, std::source_location where = std::source_location::current());
+  // The file's length in bytes, as the host reports it now.
+  std::int64_t ByteSize(std::source_location where = std::source_location::current());
+  std::int64_t Position() const { return position_; }
+  // The host descriptor, for advisory locks on files shared with other programs.
+  int Descriptor() const { return fd_; }
+  void Close(std::source_location where = std::source_location::current());
+
+ private:
+  void RequireOpen(std::source_location where) const;
+  void DropBuffer();
+
+  int fd_ = -1;
+  std::string name_;
+  std::size_t record_size_ = 1;
+  std::int64_t position_ = 0;  // logical position in bytes
+  std::int64_t length_ = -1;   // cached length while only reading; -1 unknown
+  std::vector<std::uint8_t> buffer_;
+  std::int64_t buffer_start_ = 0;  // file offset of buffer_[0]
+};
+
+}  // namespace platform

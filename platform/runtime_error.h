@@ -1,0 +1,69 @@
+// The run-time error report: the one way a program of ours stops on a failed
+// file operation. It prints "Runtime error NNN at XXXX:XXXX." on standard
+// output and exits with NNN, after one plain-language line on standard error.
+//
+// XXXX:XXXX names the failing call: the first half is the operation (see
+// IoOperation), the second the source line of the call, both in hex.
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class IoOperation : unsigned {
+  kOpen = 1,
+  kCreate = 2,
+  kRead = 3,
+  kWrite = 4,
+  kSeek = 5,
+  kClose = 6,
+  kDelete = 7,
+  kReadNumber = 8,
+  kLock = 9,
+  kReplace = 10,
+  kCheck = 11,
+};
+
+// DOS error numbers our programs report.
+namespace dos_error {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kDiskRead = 100;
+inline constexpr int kDiskWrite = 101;
+inline constexpr int kFileNotOpen = 103;
+inline constexpr int kInvalidNumber = 106;
+}  // namespace dos_error
+
+struct RunErrorInfo {
+  int code;
+  IoOperation operation;
+  std::string file;    // as the program formed it, DOS style
+  std::string reason;  // the host's words for it
+  unsigned line;
+};
+
+// Name used on the standard-error line ("quorvane: ...").
+void SetProgramName(std::string_view name);
+const std::string& ProgramName();
+
+// Called once, before the report is written: a full-screen program gives the
+// terminal back here so the report lands on the plain screen.
+void SetBeforeExitHook(std::function<void()> hook);
+void RunBeforeExitHook();
+
+[[noreturn]] void RunError(int code, IoOperation op, std::string_view file, std::string_view reason,
+                           std::source_location where = std::source_location::current());
+
+// The texts, for tests and for the man page's examples.
+std::string FormatRuntimeErrorReport(int code, IoOperation op, unsigned line);
+std::string FormatErrorExplanation(const RunErrorInfo& info);
+
+// Errno to DOS error number for the given operation.
+int DosErrorFromErrno(int err, IoOperation op);
+
+}  // namespace platform

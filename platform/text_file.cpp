@@ -1,0 +1,139 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/dos_path.h"
+#include "platform/runtime_error.h"
+
+namespace platform {
+namespace {
+constexpr std::size_t kFlushAt = 1 << 16;
+
+std::string ReasonForDos(int code) {
+  return code == dos_error::kFileNotFound ? "No such file" : code == dos_error::kPathNotFound ? "No such directory" : "";
+}
+}  // namespace
+
+TextInput::~TextInput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TextInput::TryOpen(std::string_view dos_name, int* error, std::string* reason) {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  name_ = std::string(dos_name);
+  const ResolvedPath resolved = ResolveExisting(dos_name);
+  if (resolved.error) {
+    *error = resolved.error;
+    if (reason) *reason = ReasonForDos(resolved.error);
+    return false;
+  }
+  const int fd = ::open(resolved.host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    *error = DosErrorFromErrno(err, IoOperation::kOpen);
+    if (reason) *reason = std::strerror(err);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    *error = dos_error::kAccessDenied;
+    if (reason) *reason = "Is a directory";
+    return false;
+  }
+  fd_ = fd;
+  *error = 0;
+  return true;
+}
+
+void TextInput::Open(std::string_view dos_name, std::source_location where) {
+  int error = 0;
+  std::string reason;
+  if (!TryOpen(dos_name, &error, &reason)) RunError(error, IoOperation::kOpen, dos_name, reason, where);
+}
+
+std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open");
+  for (;;) {
+    const ssize_t got = ::read(fd_, buf, cap);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno));
+  }
+}
+
+void TextInput::Close(std::source_location where) {
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  ::close(std::exchange(fd_, -1));
+}
+
+TextOutput::~TextOutput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TextOutput::TryCreate(std::string_view dos_name, int* error, std::string* reason) {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  name_ = std::string(dos_name);
+  pending_.clear();
+  const ResolvedPath resolved = ResolveForCreate(dos_name);
+  if (resolved.error) {
+    *error = resolved.error;
+    if (reason) *reason = ReasonForDos(resolved.error);
+    return false;
+  }
+  const int fd = ::open(resolved.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    *error = DosErrorFromErrno(err, IoOperation::kCreate);
+    if (reason) *reason = std::strerror(err);
+    return false;
+  }
+  fd_ = fd;
+  *error = 0;
+  return true;
+}
+
+void TextOutput::Create(std::string_view dos_name, std::source_location where) {
+  int error = 0;
+  std::string reason;
+  if (!TryCreate(dos_name, &error, &reason)) RunError(error, IoOperation::kCreate, dos_name, reason, where);
+}
+
+void TextOutput::Write(std::string_view bytes, std::source_location where) {
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  pending_.append(bytes);
+  if (pending_.size() >= kFlushAt) Flush(where);
+}
+
+void TextOutput::WriteLine(std::string_view bytes, std::source_location where) {
+  Write(bytes, where);
+  Write("\r\n", where);
+}
+
+void TextOutput::Flush(std::source_location where) {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      pending_.clear();
+      RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, put < 0 ? std::strerror(errno) : "disk full", where);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  pending_.clear();
+}
+
+void TextOutput::Close(std::source_location where) {
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  Flush(where);
+  if (::close(std::exchange(fd_, -1)) != 0)
+    RunError(dos_error::kDiskWrite, IoOperation::kClose, name_, std::strerror(errno), where);
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Text files: opened read-only for reading, created anew for writing.
+// Output lines end with CR LF, as the BBS software that reads them expects.
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "common/line_reader.h"
+
+namespace platform {
+
+class TextInput final : public common::LineReader {
+ public:
+  TextInput() = default;
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+  ~TextInput() override;
+
+  bool TryOpen(std::string_view dos_name, int* error, std::string* reason = nullptr);
+  void Open(std::string_view dos_name, std::source_location where = std::source_location::current());
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Name() const { return name_; }
+  void Close(std::source_location where = std::source_location::current());
+
+ protected:
+  std::size_t Fill(std::uint8_t* buf, std::size_t cap) override;
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+class TextOutput {
+ public:
+  TextOutput() = default;
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+  ~TextOutput();
+
+  // Creates the file anew (an existing one is emptied); failures end the
+  // program with the run-time error report.
+  void Create(std::string_view dos_name, std::source_location where = std::source_location::current());
+  bool TryCreate(std::string_view dos_name, int* error, std::string* reason = nullptr);
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Name() const { return name_; }
+
+  void Write(std::string_view bytes, std::source_location where = std::source_location::current());
+  void WriteLine(std::string_view bytes, std::source_location where = std::source_location::current());
+  void Close(std::source_location where = std::source_location::current());
+
+ private:
+  void Flush(std::source_location where);
+
+  int fd_ = -1;
+  std::string name_;
+  std::string pending_;
+};
+
+}  // namespace platform

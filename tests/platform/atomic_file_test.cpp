@@ -1,0 +1,56 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/scratch_dir.h"
+
+namespace platform {
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::ScratchDir;
+using testsupport::WriteBytes;
+
+std::span<const std::uint8_t> Bytes(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+TEST(AtomicFile, ReplacesTheFileOfAnyCaseAndKeepsItsMode) {
+  ScratchDir dir;
+  WriteBytes(dir / "Flist.cnf", "old");
+  ::chmod((dir / "Flist.cnf").c_str(), 0640);
+  ASSERT_EQ(ReplaceFileAtomically("FList.cnf", Bytes("new contents")).error, 0);
+  EXPECT_EQ(ReadBytes(dir / "Flist.cnf"), "new contents");
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "Flist.cnf").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // Nothing is left beside it.
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(AtomicFile, FollowsASymbolicLink) {
+  ScratchDir dir;
+  WriteBytes(dir / "real/FList.cnf", "old");
+  std::filesystem::create_symlink(dir / "real/FList.cnf", dir / "FList.cnf");
+  ASSERT_EQ(ReplaceFileAtomically("FList.cnf", Bytes("new")).error, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "FList.cnf"));
+  EXPECT_EQ(ReadBytes(dir / "real/FList.cnf"), "new");
+}
+
+TEST(AtomicFile, FailureLeavesTheOldFileWhole) {
+  ScratchDir dir;
+  WriteBytes(dir / "FList.cnf", "old");
+  EXPECT_EQ(ReplaceFileAtomically("nodir\\FList.cnf", Bytes("new")).error, 3);
+  if (::geteuid() != 0) {
+    ::chmod(dir.path().c_str(), 0555);  // no new file can be made beside it
+    EXPECT_NE(ReplaceFileAtomically("FList.cnf", Bytes("new")).error, 0);
+    ::chmod(dir.path().c_str(), 0755);
+  }
+  EXPECT_EQ(ReadBytes(dir / "FList.cnf"), "old");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/dos_path.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "tests/support/scratch_dir.h"
+
+namespace platform {
+namespace {
+
+using testsupport::ScratchDir;
+using testsupport::WriteBytes;
+
+class DosPath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(dir / "BBS/FBOARDS.DAT", "x");
+    WriteBytes(dir / "BBS/Files/uploads.dir", "x");
+    WriteBytes(dir / "FList.cnf", "x");
+    ::setenv("DOSDRIVE_C", dir.path().c_str(), 1);
+    ::unsetenv("DOSDRIVE_D");
+  }
+  void TearDown() override { ::unsetenv("DOSDRIVE_C"); }
+  ScratchDir dir;
+};
+
+struct PathCase {
+  const char* dos;
+  const char* host;  // relative to the scratch dir; "" when it fails
+  int error;
+};
+
+TEST_F(DosPath, ExistingNamesMatchWithoutLetterCase) {
+  const PathCase cases[] = {
+      {"FList.cnf", "FList.cnf", 0},
+      {"FLIST.CNF", "FList.cnf", 0},
+      {"flist.cnf", "FList.cnf", 0},
+      {"bbs\\fboards.dat", "BBS/FBOARDS.DAT", 0},
+      {"bbs/files/UPLOADS.DIR", "BBS/Files/uploads.dir", 0},
+      {"C:\\BBS\\fboards.dat", "BBS/FBOARDS.DAT", 0},
+      {"c:\\bbs\\files\\uploads.dir", "BBS/Files/uploads.dir", 0},
+      {"C:BBS\\FBOARDS.DAT", "BBS/FBOARDS.DAT", 0},
+      {"C:\\BBS\\FILESUPLOADS.DIR", "", 2},
+      {"C:\\NOPE\\FBOARDS.DAT", "", 3},
+      {"D:\\BBS\\FBOARDS.DAT", "", 3},
+      {"missing.txt", "", 2},
+      {"FList.cnf\\x", "", 3},
+      {"", "", 2},
+      {"BBS\\", "", 3},
+  };
+  for (const auto& c : cases) {
+    const auto r = ResolveExisting(c.dos);
+    EXPECT_EQ(r.error, c.error) << c.dos;
+    if (c.error == 0) {
+      const std::string expected = c.dos[1] == ':' ? (dir / c.host).string() : std::string(c.host);
+      EXPECT_EQ(r.host, expected) << c.dos;
+    }
+  }
+}
+
+TEST_F(DosPath, ExactMatchIsPreferred) {
+  WriteBytes(dir / "flist.cnf", "y");
+  EXPECT_EQ(ResolveExisting("flist.cnf").host, "flist.cnf");
+  EXPECT_EQ(ResolveExisting("FList.cnf").host, "FList.cnf");
+}
+
+TEST_F(DosPath, CreatedFileTakesAnExistingNameElseTheNameAsWritten) {
+  EXPECT_EQ(ResolveForCreate("FLIST.CNF").host, "FList.cnf");
+  EXPECT_EQ(ResolveForCreate("bbs\\TOP10.MSG").host, "BBS/TOP10.MSG");
+  EXPECT_EQ(ResolveForCreate("nodir\\TOP10.MSG").error, 3);
+}
+
+TEST_F(DosPath, AbsoluteHostPathsWork) {
+  const std::string name = (dir / "bbs" / "fboards.dat").string();
+  EXPECT_EQ(ResolveExisting(name).host, (dir / "BBS/FBOARDS.DAT").string());
+}
+
+}  // namespace
+}  // namespace platform

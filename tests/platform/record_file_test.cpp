@@ -1,0 +1,94 @@
+#include "platform/record_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+
+#include "tests/support/scratch_dir.h"
+
+namespace platform {
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::ScratchDir;
+using testsupport::WriteBytes;
+
+TEST(RecordFile, ReadsWholeRecordsUntilTheEnd) {
+  ScratchDir dir;
+  WriteBytes(dir / "DATA.DAT", "abcdefghi");
+  RecordFile f;
+  f.Open("data.dat", 3);
+  std::string seen;
+  std::array<std::uint8_t, 3> rec{};
+  while (!f.Eof()) {
+    f.Read(rec);
+    seen.append(rec.begin(), rec.end());
+    seen += '|';
+  }
+  EXPECT_EQ(seen, "abc|def|ghi|");
+  f.Close();
+}
+
+TEST(RecordFile, TryOpenReportsDosErrors) {
+  ScratchDir dir;
+  WriteBytes(dir / "ro.dat", "x");
+  ::chmod((dir / "ro.dat").c_str(), 0444);
+  std::filesystem::create_directory(dir / "sub");
+  RecordFile f;
+  int error = 0;
+  EXPECT_FALSE(f.TryOpen("none.dat", 1, &error));
+  EXPECT_EQ(error, 2);
+  EXPECT_FALSE(f.TryOpen("nodir\\none.dat", 1, &error));
+  EXPECT_EQ(error, 3);
+  EXPECT_FALSE(f.TryOpen("sub", 1, &error));
+  EXPECT_EQ(error, 5);
+  if (::geteuid() != 0) {  // root may write anything
+    EXPECT_FALSE(f.TryOpen("ro.dat", 1, &error));
+    EXPECT_EQ(error, 5);
+  }
+}
+
+TEST(RecordFile, SeekAndWritePatchInPlace) {
+  ScratchDir dir;
+  WriteBytes(dir / "his.dat", "AAAABBBBCCCC");
+  RecordFile f;
+  f.Open("HIS.DAT", 4);
+  std::array<std::uint8_t, 4> rec{};
+  f.Read(rec);  // fill the read-ahead, then patch behind it
+  f.Seek(1);
+  const std::array<std::uint8_t, 4> patch = {'x', 'y', 'z', 'w'};
+  f.Write(patch);
+  f.Read(rec);
+  EXPECT_EQ(std::string(rec.begin(), rec.end()), "CCCC");
+  f.Seek(3);
+  f.Write(patch);
+  f.Close();
+  EXPECT_EQ(ReadBytes(dir / "his.dat"), "AAAAxyzwCCCCxyzw");
+}
+
+TEST(RecordFileDeath, ShortRecordIsError100) {
+  ScratchDir dir;
+  WriteBytes(dir / "cut.dat", "abcdefg");
+  auto read_all = [] {
+    RecordFile f;
+    f.Open("cut.dat", 3);
+    std::uint8_t rec[3];
+    while (!f.Eof()) f.Read(rec);
+  };
+  EXPECT_EXIT(read_all(),
+      ::testing::ExitedWithCode(100), "cannot read cut.dat");
+}
+
+TEST(RecordFileDeath, OpenFailureReportsItsNumber) {
+  ScratchDir dir;
+  EXPECT_EXIT(
+      {
+        RecordFile f;
+        f.Open("C:\\BBS\\status.dat", 6253);
+      },
+      ::testing::ExitedWithCode(3), "cannot open C:\\\\BBS\\\\status.dat");
+}
+
+}  // namespace
+}  // namespace platform

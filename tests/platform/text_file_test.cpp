@@ -1,0 +1,63 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch_dir.h"
+
+namespace platform {
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::ScratchDir;
+using testsupport::WriteBytes;
+
+TEST(TextFile, WritesCrLfLinesAndReadsThemBack) {
+  ScratchDir dir;
+  TextOutput out;
+  out.Create("Out.Txt");
+  out.WriteLine("first");
+  out.Write("\xB3");
+  out.WriteLine("");
+  out.Close();
+  EXPECT_EQ(ReadBytes(dir / "Out.Txt"), "first\r\n\xB3\r\n");
+
+  TextInput in;
+  in.Open("OUT.TXT");
+  EXPECT_EQ(in.ReadLine(79), "first");
+  EXPECT_EQ(in.ReadLine(79), "\xB3");
+  EXPECT_TRUE(in.AtEnd());
+  in.Close();
+}
+
+TEST(TextFile, CreateEmptiesAnExistingFileOfAnotherCase) {
+  ScratchDir dir;
+  WriteBytes(dir / "flist.txt", "old contents");
+  TextOutput out;
+  out.Create("FList.txt");
+  out.Close();
+  EXPECT_EQ(ReadBytes(dir / "flist.txt"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt") && !std::filesystem::equivalent(dir / "FList.txt", dir / "flist.txt"));
+}
+
+TEST(TextFile, LargeOutputIsWrittenWhole) {
+  ScratchDir dir;
+  TextOutput out;
+  out.Create("big.txt");
+  const std::string line(78, 'x');
+  for (int i = 0; i < 5000; ++i) out.WriteLine(line);
+  out.Close();
+  EXPECT_EQ(ReadBytes(dir / "big.txt").size(), 5000u * 80u);
+}
+
+TEST(TextFileDeath, CreateInMissingDirectoryIsError3) {
+  ScratchDir dir;
+  EXPECT_EXIT(
+      {
+        TextOutput out;
+        out.Create("C:\\NONE\\TOP10.MSG");
+      },
+      ::testing::ExitedWithCode(3), "cannot create C:\\\\NONE\\\\TOP10.MSG");
+}
+
+}  // namespace
+}  // namespace platform

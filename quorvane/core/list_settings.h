@@ -1,0 +1,39 @@
+// Quorvane's settings: the one 210-byte record of FList.cnf.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/record_layout.h"
+#include "common/short_string.h"
+
+namespace quorvane {
+
+struct ListSettings {
+  common::ShortString<40> BoardsPath;   // prefix of FBOARDS.DAT
+  common::ShortString<50> HeaderFile;   // header text copied to the top of FList.txt
+  common::ShortString<40> ClrListPath;  // prefix of TOP10.CLR
+  common::ShortString<40> MsgListPath;  // prefix of TOP10.MSG
+  std::uint8_t NewFileDays = 0;
+  std::array<std::uint8_t, 35> Reserved{};  // carried unchanged
+};
+
+// The program's one settings record; all zero until LoadSettings reads it.
+ListSettings& Settings();
+
+// Reads FList.cnf from the current directory. False (settings untouched)
+// when it cannot be opened for reading and writing; a file shorter than one
+// record ends the program with the run-time error report.
+bool LoadSettings();
+// Replaces FList.cnf with the settings record, atomically: a failed save
+// leaves the previous file whole and ends with the run-time error report.
+void SaveSettings();
+
+}  // namespace quorvane
+
+BBS_RECORD_LAYOUT(quorvane::ListSettings, 210, common::At(0, &quorvane::ListSettings::BoardsPath),
+                  common::At(41, &quorvane::ListSettings::HeaderFile),
+                  common::At(92, &quorvane::ListSettings::ClrListPath),
+                  common::At(133, &quorvane::ListSettings::MsgListPath),
+                  common::At(174, &quorvane::ListSettings::NewFileDays),
+                  common::At(175, &quorvane::ListSettings::Reserved));

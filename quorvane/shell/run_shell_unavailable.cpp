@@ -5,7 +5,7 @@
 
 namespace quorvane {
 
-int RunInteractiveShell() {
+int RunInteractiveShell(bool /*settings_loaded*/) {
   std::fputs("quorvane: the interactive menu is not available in this build; run \"quorvane AUTO\" with FList.cnf in the current directory\n",
              stderr);
   return 1;

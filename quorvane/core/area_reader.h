@@ -1,0 +1,26 @@
+// Reading FBOARDS.DAT and the .DIR listings in record order. A file that
+// cannot be opened the first time counts as not found, whatever the cause.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/record_file.h"
+#include "quorvane/core/area_records.h"
+
+namespace quorvane {
+
+// Opens `dos_name` for reading and writing, as record files are, or stops
+// with "File not found: " and `shown_name`.
+void OpenOrStop(platform::RecordFile& file, std::string_view dos_name, std::string_view shown_name,
+                std::size_t record_size);
+
+template <class Record>
+void ReadRecord(platform::RecordFile& file, Record& out) {
+  std::uint8_t bytes[common::RecordSize<Record>()];
+  file.Read(bytes);
+  common::Decode<Record>(bytes, out);
+}
+
+}  // namespace quorvane

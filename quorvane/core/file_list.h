@@ -1,0 +1,21 @@
+// FList.txt: the header text, a boxed header and one line per file for
+// every area in FBOARDS.DAT order, and the footer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "quorvane/core/area_records.h"
+
+namespace quorvane {
+
+void WriteFileList();
+
+// The pieces, for the writer and its tests.
+std::string AreaHeaderText(const AreaRecord& area, std::int64_t file_count, std::int64_t kb);
+// Limits the count as printed and ranked: 256 and more, and negative counts, are 0.
+std::int16_t ListedDownloads(std::int16_t downloads);
+std::string FileLineText(const DirEntry& entry, std::int16_t listed_downloads, bool is_new);
+std::string ListFooterText();
+
+}  // namespace quorvane

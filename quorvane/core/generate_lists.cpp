@@ -1,0 +1,49 @@
+#include "quorvane/core/generate_lists.h"
+
+#include <cstdlib>
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/runtime_error.h"
+#include "quorvane/core/file_list.h"
+#include "quorvane/core/top_lists.h"
+#include "quorvane/core/top_table.h"
+
+namespace quorvane {
+namespace {
+std::function<void()>& ShutdownStorage() {
+  static std::function<void()> shutdown;
+  return shutdown;
+}
+}  // namespace
+
+void GenerateLists() {
+  ResetTopTable();
+  WriteFileList();
+  WriteTopLists();
+}
+
+bool& ShellActive() {
+  static bool active = true;
+  return active;
+}
+
+void SetShellShutdown(std::function<void()> shutdown) { ShutdownStorage() = std::move(shutdown); }
+
+void StopFileNotFound(std::string_view name) {
+  auto& console = platform::Console::Instance();
+  if (ShellActive()) {
+    if (auto shutdown = std::move(ShutdownStorage())) shutdown();
+  } else {
+    console.ClearScreen();
+  }
+  console.Write("File not found: ");
+  console.Write(name);
+  console.WriteLine();
+  console.Flush();
+  std::fprintf(stderr, "%s: cannot open %.*s: no such file, or it cannot be opened\n",
+               platform::ProgramName().c_str(), static_cast<int>(name.size()), name.data());
+  std::exit(2);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,32 @@
+#include "quorvane/core/list_settings.h"
+
+#include "platform/atomic_file.h"
+#include "platform/record_file.h"
+#include "platform/runtime_error.h"
+
+namespace quorvane {
+
+ListSettings& Settings() {
+  static ListSettings settings;
+  return settings;
+}
+
+bool LoadSettings() {
+  platform::RecordFile file;
+  int error = 0;
+  if (!file.TryOpen("Flist.cnf", common::RecordSize<ListSettings>(), &error)) return false;
+  std::uint8_t bytes[common::RecordSize<ListSettings>()];
+  file.Read(bytes);
+  common::Decode(std::span<const std::uint8_t>(bytes), Settings());
+  file.Close();
+  return true;
+}
+
+void SaveSettings() {
+  std::uint8_t bytes[common::RecordSize<ListSettings>()] = {};
+  common::Encode(Settings(), bytes);
+  const auto result = platform::ReplaceFileAtomically("FList.cnf", bytes);
+  if (result.error) platform::RunError(result.error, platform::IoOperation::kCreate, "FList.cnf", result.reason);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,41 @@
+#include "quorvane/core/new_file_rule.h"
+
+#include <string_view>
+
+#include "common/numbers.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::array<std::int32_t, 12> kMonthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+std::int32_t Pair(const std::array<std::uint8_t, 8>& date, std::size_t at) {
+  const std::string_view text(reinterpret_cast<const char*>(date.data()) + at, 2);
+  return common::ParseLongint(text).value_or(0);
+}
+
+}  // namespace
+
+std::int32_t DayNumber(std::int32_t year, std::int32_t month, std::int32_t day) {
+  std::int32_t days = (year - 1980) * 365 + day;
+  // A month past December counts as December.
+  const std::int32_t months_before = month > 12 ? 11 : month - 1;
+  for (std::int32_t m = 0; m < months_before; ++m) days += kMonthDays[static_cast<std::size_t>(m)];
+  return days;
+}
+
+std::int32_t FileYear(std::int32_t two_digit_year) {
+  // Day numbers count from 1980, so years 00 to 79 are this century's:
+  // files uploaded today are stored as "26", and 1926 would never be new.
+  return two_digit_year < 80 && two_digit_year >= 0 ? 2000 + two_digit_year : 1900 + two_digit_year;
+}
+
+std::int32_t FileDayNumber(const std::array<std::uint8_t, 8>& file_date) {
+  return DayNumber(FileYear(Pair(file_date, 6)), Pair(file_date, 0), Pair(file_date, 3));
+}
+
+bool IsNewFile(const std::array<std::uint8_t, 8>& file_date, std::int32_t today, std::uint8_t new_file_days) {
+  return today - FileDayNumber(file_date) < static_cast<std::int32_t>(new_file_days);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,48 @@
+#include "quorvane/core/program_start.h"
+
+#include <string_view>
+
+#include "platform/console.h"
+#include "quorvane/core/generate_lists.h"
+#include "quorvane/core/list_settings.h"
+#include "quorvane/shell/run_shell.h"
+
+namespace quorvane {
+namespace {
+
+constexpr unsigned kLightGrey = 7;
+constexpr unsigned kLightMagenta = 13;
+
+bool AskedForAuto(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "AUTO" || word == "auto") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ShowBanner() {
+  auto& console = platform::Console::Instance();
+  console.ClearScreen();
+  console.TextColor(kLightMagenta);
+  console.WriteLine("Quorvane 2.0");
+  console.TextColor(kLightGrey);
+  console.Flush();
+}
+
+int RunQuorvane(int argc, char** argv) {
+  ShellActive() = true;
+  // Without settings the command line is not looked at: the menu opens.
+  if (!LoadSettings()) return RunInteractiveShell(false);
+  if (AskedForAuto(argc, argv)) {
+    ShellActive() = false;
+    ShowBanner();
+    GenerateLists();
+    return 0;
+  }
+  return RunInteractiveShell(true);
+}
+
+}  // namespace quorvane

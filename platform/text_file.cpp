@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include "platform/dos_path.h"
@@ -14,6 +16,17 @@
 namespace platform {
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
+
+// Output files still open when the program stops on an error keep what was
+// written to them so far: the user sees how far the run got.
+std::set<TextOutput*>& OpenOutputs() {
+  static std::set<TextOutput*> outputs;
+  return outputs;
+}
+
+void FlushOpenOutputsAtExit() {
+  for (TextOutput* out : OpenOutputs()) out->FlushQuietly();
+}
 
 std::string ReasonForDos(int code) {
   return code == dos_error::kFileNotFound ? "No such file" : code == dos_error::kPathNotFound ? "No such directory" : "";
@@ -73,7 +86,19 @@ void TextInput::Close(std::source_location where) {
 }
 
 TextOutput::~TextOutput() {
+  OpenOutputs().erase(this);
   if (fd_ >= 0) ::close(fd_);
+}
+
+void TextOutput::FlushQuietly() {
+  if (fd_ < 0) return;
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (put <= 0 && errno != EINTR) break;
+    if (put > 0) done += static_cast<std::size_t>(put);
+  }
+  pending_.clear();
 }
 
 bool TextOutput::TryCreate(std::string_view dos_name, int* error, std::string* reason) {
@@ -95,6 +120,10 @@ bool TextOutput::TryCreate(std::string_view dos_name, int* error, std::string* r
   }
   fd_ = fd;
   *error = 0;
+  // The set must outlive the handler, so it is made before the handler is registered.
+  static const bool registered = (OpenOutputs(), std::atexit(FlushOpenOutputsAtExit), true);
+  (void)registered;
+  OpenOutputs().insert(this);
   return true;
 }
 
@@ -132,6 +161,7 @@ void TextOutput::Flush(std::source_location where) {
 void TextOutput::Close(std::source_location where) {
   if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
   Flush(where);
+  OpenOutputs().erase(this);
   if (::close(std::exchange(fd_, -1)) != 0)
     RunError(dos_error::kDiskWrite, IoOperation::kClose, name_, std::strerror(errno), where);
 }

@@ -48,6 +48,8 @@ class TextOutput {
   void Write(std::string_view bytes, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view bytes, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
+  // Writes what is pending, ignoring failures: for a program that is stopping.
+  void FlushQuietly();
 
  private:
   void Flush(std::source_location where);

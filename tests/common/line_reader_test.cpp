@@ -19,6 +19,7 @@ struct LineCase {
   std::string text;
   std::size_t cap;
   std::vector<std::string> lines;
+  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LineReaderCases : public ::testing::TestWithParam<LineCase> {};

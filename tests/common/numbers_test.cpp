@@ -8,6 +8,7 @@ namespace {
 struct ParseCase {
   const char* text;
   std::optional<std::int32_t> value;
+  friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 };
 
 class ParseLongintCases : public ::testing::TestWithParam<ParseCase> {};

@@ -8,6 +8,7 @@ namespace {
 struct RealCase {
   std::array<std::uint8_t, 6> bytes;
   double value;
+  friend void PrintTo(const RealCase& c, std::ostream* os) { *os << c.value; }
 };
 
 class Real48Cases : public ::testing::TestWithParam<RealCase> {};

@@ -1,0 +1,118 @@
+// How an unattended run ends when its input is missing or damaged.
+#include <sys/stat.h>
+
+#include "tests/quorvane/expected_text.h"
+#include "tests/quorvane/run_fixture.h"
+
+namespace {
+
+using expected::kCrLf;
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+struct MissingCase {
+  const char* what;
+  void (*damage)(fixtures::InstallationSpec&);
+  const char* shown;
+  const char* list_left;  // what FList.txt starts with afterwards
+  const char* remove;     // host path, under the scratch dir, taken away after installing
+  friend void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class MissingInput : public QuorvaneRun, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingInput, StopsWithTheNameAsFormed) {
+  const MissingCase& c = GetParam();
+  fixtures::InstallationSpec spec = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
+  c.damage(spec);
+  Install(spec);
+  if (*c.remove) std::filesystem::remove_all(dir / c.remove);
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, std::string("Quorvane 2.0\nFile not found: ") + c.shown + "\n");
+  EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+  EXPECT_TRUE(StartsWith(Read("FList.txt"), c.list_left));
+  EXPECT_FALSE(Exists("C:\\BBS\\TOP10.MSG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MissingInput,
+    ::testing::Values(
+        // The table's name is shown in capitals, whatever was looked for.
+        MissingCase{"boards_table", [](fixtures::InstallationSpec&) {}, "C:\\BBS\\FBOARDS.DAT", "Welcome\r\n",
+                    "C/BBS/FBOARDS.DAT"},
+        MissingCase{"boards_directory", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
+                    "C:\\NOWHERE\\FBOARDS.DAT", "Welcome\r\n", "C/NOWHERE"},
+        MissingCase{"listing_without_backslash", [](auto& s) { s.areas[0].path = "C:\\BBS\\FILES"; },
+                    "C:\\BBS\\FILESFILES.DIR", "Welcome\r\n", "C/BBS/FILESFILES.DIR"},
+        MissingCase{"header", [](auto& s) { s.settings.HeaderFile = "C:\\BBS\\NOHEAD.TXT"; s.header_text.reset(); },
+                    "C:\\BBS\\NOHEAD.TXT", "", ""},
+        MissingCase{"drive_without_folder", [](auto& s) { s.settings.HeaderFile = "Q:\\HEADER.TXT"; s.header_text.reset(); },
+                    "Q:\\HEADER.TXT", "", ""}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
+TEST_F(QuorvaneRun, HeaderMissingLeavesAnEmptyList) {
+  fixtures::InstallationSpec spec = Board();
+  spec.header_text.reset();
+  Install(spec);
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(Read("FList.txt"), "");
+}
+
+TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
+  fixtures::InstallationSpec spec = Board({{"A.ZIP", "first area's file", 1, 1, "01-01-93"}});
+  spec.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {}});
+  Install(spec);
+  // The last area record is cut short: the complete one before it is listed.
+  const std::string boards = testsupport::ReadBytes(dir / "C/BBS/FBOARDS.DAT");
+  testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", boards.substr(0, 132 + 100));
+  auto r = Run();
+  EXPECT_EQ(r.exit_code, 100);
+  EXPECT_TRUE(StartsWith(r.out.substr(r.out.find('\n') + 1), "Runtime error 100 at ")) << r.out;
+  EXPECT_TRUE(r.out.ends_with(".\r\n")) << r.out;
+  EXPECT_NE(r.err.find("C:\\BBS\\fboards.dat"), std::string::npos) << r.err;
+
+  // An empty listing file has no record 0.
+  testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", boards);
+  testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", "");
+  r = Run();
+  EXPECT_EQ(r.exit_code, 100);
+  EXPECT_NE(r.err.find("C:\\BBS\\SECOND.DIR"), std::string::npos) << r.err;
+
+  // A listing whose length is not a whole number of records.
+  testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", std::string(147 + 20, ' '));
+  r = Run();
+  EXPECT_EQ(r.exit_code, 100);
+}
+
+TEST_F(QuorvaneRun, ShortSettingsFileEndsTheStart) {
+  Install(Board());
+  testsupport::WriteBytes(dir / "FList.cnf", std::string(209, '\0'));
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 100);
+  EXPECT_TRUE(StartsWith(r.out, "Runtime error 100 at ")) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt"));
+}
+
+TEST_F(QuorvaneRun, UnwritableTopListDirectoryIsPathNotFound) {
+  fixtures::InstallationSpec spec = Board();
+  spec.settings.ClrListPath = "C:\\NONE\\";
+  Install(spec);
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.err.find("C:\\NONE\\TOP10.CLR"), std::string::npos) << r.err;
+  // TOP10.MSG was complete before TOP10.CLR was begun.
+  EXPECT_TRUE(Read("C:\\BBS\\TOP10.MSG").ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"));
+}
+
+TEST_F(QuorvaneRun, ReadOnlyListingCountsAsMissing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can open read-only files for writing";
+  Install(Board());
+  ::chmod((dir / "C/BBS/FILES.DIR").c_str(), 0444);
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.out.find("File not found: C:\\BBS\\FILES.DIR"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// An installation in a scratch directory and a way to run the built
+// quorvane on it, drive C: being the folder "C" there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "fixtures/quorvane/installation.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_dir.h"
+
+class QuorvaneRun : public ::testing::Test {
+ protected:
+  testsupport::ScratchDir dir;
+
+  fixtures::HostLayout Layout() const { return {dir.path(), dir / "C"}; }
+  void Install(const fixtures::InstallationSpec& spec) { fixtures::WriteInstallation(spec, Layout()); }
+
+  testsupport::ProgramResult Run(std::vector<std::string> words = {"AUTO"}, std::vector<std::string> env = {}) {
+    std::vector<std::string> args = {testsupport::BuiltProgram("quorvane").string()};
+    args.insert(args.end(), words.begin(), words.end());
+    env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+    return testsupport::RunProgram({args, env, {}, "", dir.path()});
+  }
+  std::string Read(const std::string& dos_name) const {
+    return testsupport::ReadBytes(Layout().HostPathOf(dos_name));
+  }
+  bool Exists(const std::string& dos_name) const { return std::filesystem::exists(Layout().HostPathOf(dos_name)); }
+
+  // A board with C:\BBS\ paths and one area of the given files.
+  static fixtures::InstallationSpec Board(std::vector<fixtures::FileSpec> files = {}) {
+    fixtures::InstallationSpec spec;
+    spec.settings.BoardsPath = "C:\\BBS\\";
+    spec.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
+    spec.settings.MsgListPath = "C:\\BBS\\";
+    spec.settings.ClrListPath = "C:\\BBS\\";
+    spec.settings.NewFileDays = 7;
+    spec.header_text = "Welcome\r\n";
+    spec.areas.push_back({"Files", "FILES", "C:\\BBS\\", 10, std::move(files)});
+    return spec;
+  }
+};

@@ -1,0 +1,51 @@
+#include "quorvane/core/list_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch_dir.h"
+
+namespace quorvane {
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::ScratchDir;
+using testsupport::WriteBytes;
+
+std::string Record() {
+  std::string r(210, '\0');
+  const std::string boards = "C:\\BBS\\";
+  r[0] = static_cast<char>(boards.size());
+  r.replace(1, boards.size(), boards);
+  r[30] = 'x';  // past the length: carried
+  r[174] = 7;
+  for (int i = 175; i < 210; ++i) r[static_cast<std::size_t>(i)] = static_cast<char>(i);
+  return r;
+}
+
+TEST(Settings, RoundTripKeepsEveryByte) {
+  ScratchDir dir;
+  WriteBytes(dir / "FLIST.CNF", Record() + "trailing bytes are ignored");
+  Settings() = ListSettings{};
+  ASSERT_TRUE(LoadSettings());
+  EXPECT_EQ(Settings().BoardsPath.view(), "C:\\BBS\\");
+  EXPECT_EQ(Settings().NewFileDays, 7);
+  SaveSettings();
+  EXPECT_EQ(ReadBytes(dir / "FLIST.CNF"), Record());
+}
+
+TEST(Settings, MissingFileLeavesTheZeroRecord) {
+  ScratchDir dir;
+  Settings() = ListSettings{};
+  EXPECT_FALSE(LoadSettings());
+  SaveSettings();
+  EXPECT_EQ(ReadBytes(dir / "FList.cnf"), std::string(210, '\0'));
+}
+
+TEST(SettingsDeath, ShortFileIsAReadError) {
+  ScratchDir dir;
+  WriteBytes(dir / "FList.cnf", std::string(209, '\0'));
+  EXPECT_EXIT(LoadSettings(), ::testing::ExitedWithCode(100), "cannot read Flist.cnf");
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,124 @@
+// The unattended run end to end: the built program on generated files.
+#include "tests/quorvane/expected_text.h"
+#include "tests/quorvane/run_fixture.h"
+
+namespace {
+
+using expected::kCrLf;
+using expected::Sp;
+
+TEST_F(QuorvaneRun, WritesTheWholeFileList) {
+  fixtures::InstallationSpec spec = Board({
+      {"FIRST.ZIP", "Three blocks", 5, 3, "03-04-93"},
+      {"SECOND.ZIP", "Four", 300, 4, fixtures::DateDaysAgo(2)},
+      {"THIRD.ZIP", "", 0, 1, "12-31-80"},
+  });
+  spec.header_text = std::string("Line one\r\n") + std::string(100, 'L') + "\n" + "lf only\n" + "\r\n" + "no end";
+  spec.areas.push_back({"Empty area", "EMPTY", "c:\\bbs\\", 200, {}});
+  Install(spec);
+
+  const auto r = Run({"first", "AUTO", "last"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "Quorvane 2.0\n");  // no terminal: no colour or clearing sequences
+  EXPECT_EQ(r.err, "");
+
+  const std::string expected_list =
+      "Line one" + kCrLf + std::string(79, 'L') + kCrLf + "lf only" + kCrLf + kCrLf + "no end" + kCrLf +
+      expected::AreaBox("Files" + Sp(35), " 10", "    3", "1   ") +  //
+      " FIRST.ZIP      384 [005] Three blocks" + kCrLf +             //
+      "*SECOND.ZIP      512 [000] Four" + kCrLf +                       //
+      " THIRD.ZIP      128 [000] " + kCrLf +                            //
+      kCrLf +                                                           //
+      expected::AreaBox("Empty area" + Sp(30), "200", "    0", "0   ") + kCrLf + expected::Footer();
+  EXPECT_EQ(Read("FList.txt"), expected_list);
+}
+
+TEST_F(QuorvaneRun, NoAreasGivesHeaderThenFooter) {
+  fixtures::InstallationSpec spec = Board();
+  spec.areas.clear();
+  Install(spec);
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Read("FList.txt"), "Welcome" + kCrLf + expected::Footer());
+}
+
+TEST_F(QuorvaneRun, HeaderCopyStopsAtEndOfFileByte) {
+  fixtures::InstallationSpec spec = Board();
+  spec.areas.clear();
+  spec.header_text = "kept\r\nhalf\x1Agone\r\nalso gone\r\n";
+  Install(spec);
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Read("FList.txt"), "kept" + kCrLf + "half" + kCrLf + expected::Footer());
+}
+
+TEST_F(QuorvaneRun, EmptyHeaderSettingMeansNoHeader) {
+  fixtures::InstallationSpec spec = Board();
+  spec.areas.clear();
+  spec.settings.HeaderFile = "";
+  spec.header_text.reset();
+  Install(spec);
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Read("FList.txt"), expected::Footer());
+}
+
+TEST_F(QuorvaneRun, NamesMatchWithoutLetterCaseAndPrefixesAreUsedAsWritten) {
+  fixtures::InstallationSpec spec = Board({{"ONE.ZIP", "x", 1, 1, "01-01-93"}});
+  spec.areas[0].path = "C:\\BBS\\FILES";
+  spec.areas[0].dir_name = "UPLOADS";
+  Install(spec);
+  spec.settings.BoardsPath = "c:\\Bbs\\";
+  spec.settings.MsgListPath = "C:\\BBS\\TXT";  // no closing backslash: a prefix of the name
+  spec.settings.ClrListPath = "";               // the current directory
+  testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(spec.settings));
+  // The files on disk are in other letter cases than the names formed.
+  std::filesystem::rename(dir / "C/BBS/FBOARDS.DAT", dir / "C/BBS/fboards.dat");
+  std::filesystem::rename(dir / "C/BBS/FILESUPLOADS.DIR", dir / "C/BBS/filesuploads.dir");
+  std::filesystem::rename(dir / "C/BBS", dir / "C/bbs");
+  std::filesystem::rename(dir / "FList.cnf", dir / "flist.CNF");
+
+  const auto r = Run({"auto"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "C/bbs/TXTTOP10.MSG"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "TOP10.CLR"));
+  EXPECT_NE(Read("FList.txt").find(" ONE.ZIP      128 [001] x"), std::string::npos);
+}
+
+TEST_F(QuorvaneRun, OnlyTheExactWordsSelectTheUnattendedRun) {
+  Install(Board());
+  for (const std::string word : {"Auto", "/AUTO", "AUTOMATIC", "-auto"}) {
+    const auto r = Run({word});
+    EXPECT_NE(r.exit_code, 0) << word;  // the menu cannot open without a terminal
+    EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt")) << word;
+    EXPECT_EQ(r.out.find("Quorvane 2.0"), std::string::npos) << word;
+  }
+}
+
+TEST_F(QuorvaneRun, WithoutSettingsAutoOpensTheMenuInstead) {
+  fixtures::InstallationSpec spec = Board();
+  spec.write_settings = false;
+  Install(spec);
+  const auto r = Run({"AUTO"});
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_EQ(r.out.find("Quorvane 2.0"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt"));
+  EXPECT_NE(r.err.find("FList.cnf"), std::string::npos) << r.err;
+}
+
+TEST_F(QuorvaneRun, NewFileMarksFollowTheClockAcrossYearEnd) {
+  if (!std::filesystem::exists("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"))
+    GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps installs it)";
+  Install(Board({{"DEC31.ZIP", "", 0, 1, "12-31-26"},
+                 {"DEC25.ZIP", "", 0, 1, "12-25-26"},
+                 {"DEC24.ZIP", "", 0, 1, "12-24-26"},
+                 {"JAN02.ZIP", "", 0, 1, "01-02-27"}}));
+  const auto r = Run({"AUTO"}, {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                                "FAKETIME=@2027-01-01 12:00:00", "TZ=UTC"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string list = Read("FList.txt");
+  // 1 January shares 31 December's day number: ages 0, 6, 7 and -1 against 7 days.
+  EXPECT_NE(list.find("*DEC31.ZIP"), std::string::npos);
+  EXPECT_NE(list.find("*DEC25.ZIP"), std::string::npos);
+  EXPECT_NE(list.find(" DEC24.ZIP"), std::string::npos);
+  EXPECT_NE(list.find("*JAN02.ZIP"), std::string::npos);
+}
+
+}  // namespace

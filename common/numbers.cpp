@@ -1,5 +1,7 @@
 #include "common/numbers.h"
 
+#include <charconv>
+
 namespace common {
 
 std::optional<std::int32_t> ParseLongint(std::string_view text) {
@@ -43,17 +45,38 @@ std::optional<std::int32_t> ParseLongint(std::string_view text) {
 
 std::string Decimal(std::int64_t v) { return std::to_string(v); }
 
+void AppendPadLeft(std::string& out, std::int64_t v, std::size_t width) {
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  const auto n = static_cast<std::size_t>(end - buf);
+  if (n < width) out.append(width - n, ' ');
+  out.append(buf, n);
+}
+
+void AppendZeroPad(std::string& out, std::int64_t v, std::size_t width) {
+  char buf[24];
+  const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const auto end = std::to_chars(buf, buf + sizeof buf, magnitude).ptr;
+  const auto n = static_cast<std::size_t>(end - buf);
+  std::size_t room = width;
+  if (v < 0) {
+    out += '-';
+    room = width > 0 ? width - 1 : 0;
+  }
+  if (n < room) out.append(room - n, '0');
+  out.append(buf, n);
+}
+
 std::string PadLeft(std::int64_t v, std::size_t width) {
-  std::string s = std::to_string(v);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  std::string s;
+  AppendPadLeft(s, v, width);
   return s;
 }
 
 std::string ZeroPad(std::int64_t v, std::size_t width) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  const std::size_t room = v < 0 ? (width > 0 ? width - 1 : 0) : width;
-  if (digits.size() < room) digits.insert(0, room - digits.size(), '0');
-  return v < 0 ? "-" + digits : digits;
+  std::string s;
+  AppendZeroPad(s, v, width);
+  return s;
 }
 
 std::string PadRight(std::string_view text, std::size_t width) {

@@ -15,6 +15,9 @@ namespace common {
 std::optional<std::int32_t> ParseLongint(std::string_view text);
 
 std::string Decimal(std::int64_t v);
+// The same forms appended to `out`, for writers of many lines.
+void AppendPadLeft(std::string& out, std::int64_t v, std::size_t width);
+void AppendZeroPad(std::string& out, std::int64_t v, std::size_t width);
 // Right-aligned in `width` columns, leading spaces; a wider number is whole.
 std::string PadLeft(std::int64_t v, std::size_t width);
 // Right-aligned with leading zeros (negative numbers keep their sign first).

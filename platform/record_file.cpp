@@ -35,6 +35,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     position_ = other.position_;
     length_ = other.length_;
     buffer_ = std::move(other.buffer_);
+    straddle_ = std::move(other.straddle_);
     buffer_start_ = other.buffer_start_;
   }
   return *this;
@@ -133,6 +134,19 @@ void RecordFile::Read(std::span<std::uint8_t> record, std::source_location where
     }
     buffer_.resize(static_cast<std::size_t>(got));
   }
+}
+
+std::span<const std::uint8_t> RecordFile::ReadView(std::size_t size, std::source_location where) {
+  RequireOpen(where);
+  const std::int64_t in_buffer = buffer_start_ + static_cast<std::int64_t>(buffer_.size()) - position_;
+  if (position_ >= buffer_start_ && in_buffer >= static_cast<std::int64_t>(size)) {
+    const std::uint8_t* p = buffer_.data() + (position_ - buffer_start_);
+    position_ += static_cast<std::int64_t>(size);
+    return {p, size};
+  }
+  straddle_.resize(size);
+  Read(straddle_, where);
+  return straddle_;
 }
 
 void RecordFile::Write(std::span<const std::uint8_t> record, std::source_location where) {

@@ -38,6 +38,9 @@ class RecordFile {
   bool Eof(std::source_location where = std::source_location::current());
   // Reads one whole record; a record cut short by the end is error 100.
   void Read(std::span<std::uint8_t> record, std::source_location where = std::source_location::current());
+  // The same, handing out the bytes in place: valid until the next call.
+  std::span<const std::uint8_t> ReadView(std::size_t size,
+                                         std::source_location where = std::source_location::current());
   // Writes one whole record at the position; an incomplete write is error 101.
   void Write(std::span<const std::uint8_t> record, std::source_location where = std::source_location::current());
   void Seek(std::int64_t record_index, std::source_location where = std::source_location::current());
@@ -58,6 +61,7 @@ class RecordFile {
   std::int64_t position_ = 0;  // logical position in bytes
   std::int64_t length_ = -1;   // cached length while only reading; -1 unknown
   std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> straddle_;  // a record that crosses the end of the read-ahead
   std::int64_t buffer_start_ = 0;  // file offset of buffer_[0]
 };
 

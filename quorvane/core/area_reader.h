@@ -18,9 +18,7 @@ void OpenOrStop(platform::RecordFile& file, std::string_view dos_name, std::stri
 
 template <class Record>
 void ReadRecord(platform::RecordFile& file, Record& out) {
-  std::uint8_t bytes[common::RecordSize<Record>()];
-  file.Read(bytes);
-  common::Decode<Record>(bytes, out);
+  common::Decode<Record>(file.ReadView(common::RecordSize<Record>()), out);
 }
 
 }  // namespace quorvane

@@ -57,11 +57,14 @@ void ListArea(platform::TextOutput& list, const AreaRecord& area) {
                                               static_cast<std::int32_t>(today.month),
                                               static_cast<std::int32_t>(today.day));
   const std::uint8_t new_days = Settings().NewFileDays;
+  std::string line;
   while (!dir.Eof()) {
     ReadRecord(dir, entry);
     const std::int16_t downloads = ListedDownloads(entry.Downloads);
     RankFile(downloads, entry.FileName.view(), area.AreaName.view());
-    list.Write(FileLineText(entry, downloads, IsNewFile(entry.FileDate, today_number, new_days)));
+    line.clear();
+    AppendFileLine(line, entry, downloads, IsNewFile(entry.FileDate, today_number, new_days));
+    list.Write(line);
   }
   dir.Close();
   list.WriteLine("");
@@ -95,18 +98,21 @@ std::int16_t ListedDownloads(std::int16_t downloads) {
   return downloads >= 256 || downloads < 0 ? std::int16_t{0} : downloads;
 }
 
-std::string FileLineText(const DirEntry& entry, std::int16_t listed_downloads, bool is_new) {
-  std::string line;
-  line.reserve(82);
+void AppendFileLine(std::string& line, const DirEntry& entry, std::int16_t listed_downloads, bool is_new) {
   line += is_new ? '*' : ' ';
   line += entry.FileName.view();
   line += ' ';
-  line += common::PadLeft(std::int64_t{entry.SizeBlocks} * 128, 8);
+  common::AppendPadLeft(line, std::int64_t{entry.SizeBlocks} * 128, 8);
   line += " [";
-  line += common::ZeroPad(listed_downloads, 3);
+  common::AppendZeroPad(line, listed_downloads, 3);
   line += "] ";
   line += entry.Description.view().substr(0, kDescriptionChars);
   line += "\r\n";
+}
+
+std::string FileLineText(const DirEntry& entry, std::int16_t listed_downloads, bool is_new) {
+  std::string line;
+  AppendFileLine(line, entry, listed_downloads, is_new);
   return line;
 }
 

@@ -15,6 +15,7 @@ void WriteFileList();
 std::string AreaHeaderText(const AreaRecord& area, std::int64_t file_count, std::int64_t kb);
 // Limits the count as printed and ranked: 256 and more, and negative counts, are 0.
 std::int16_t ListedDownloads(std::int16_t downloads);
+void AppendFileLine(std::string& out, const DirEntry& entry, std::int16_t listed_downloads, bool is_new);
 std::string FileLineText(const DirEntry& entry, std::int16_t listed_downloads, bool is_new);
 std::string ListFooterText();
 

@@ -28,7 +28,9 @@ Console::Console() {
   std::atexit([] { Console::Instance().Flush(); });
 }
 
-void Console::Emit(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void Console::Emit(std::string_view bytes) {
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
 
 void Console::ClearScreen() {
   if (terminal_) Emit("\x1b[2J\x1b[H");

@@ -111,7 +111,9 @@ TEST_F(QuorvaneRun, NewFileMarksFollowTheClockAcrossYearEnd) {
                  {"DEC24.ZIP", "", 0, 1, "12-24-26"},
                  {"JAN02.ZIP", "", 0, 1, "01-02-27"}}));
   const auto r = Run({"AUTO"}, {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                                "FAKETIME=@2027-01-01 12:00:00", "TZ=UTC"});
+                                "FAKETIME=@2027-01-01 12:00:00", "TZ=UTC",
+                                // a sanitizer build may not have its runtime first
+                                "ASAN_OPTIONS=verify_asan_link_order=0"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string list = Read("FList.txt");
   // 1 January shares 31 December's day number: ages 0, 6, 7 and -1 against 7 days.

@@ -22,7 +22,8 @@ void CopyListHeader(platform::TextOutput& list) {
   if (name.empty()) return;  // no header configured
   platform::TextInput header;
   int error = 0;
-  if (!header.TryOpen(name, &error)) StopFileNotFound(name);
+  std::string reason;
+  if (!header.TryOpen(name, &error, &reason)) StopFileNotFound(name, reason);
   while (!header.AtEnd()) list.WriteLine(header.ReadLine(kHeaderLineChars));
   header.Close();
 }

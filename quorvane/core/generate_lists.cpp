@@ -30,7 +30,7 @@ bool& ShellActive() {
 
 void SetShellShutdown(std::function<void()> shutdown) { ShutdownStorage() = std::move(shutdown); }
 
-void StopFileNotFound(std::string_view name) {
+void StopFileNotFound(std::string_view name, std::string_view reason) {
   auto& console = platform::Console::Instance();
   if (ShellActive()) {
     if (auto shutdown = std::move(ShutdownStorage())) shutdown();
@@ -41,8 +41,9 @@ void StopFileNotFound(std::string_view name) {
   console.Write(name);
   console.WriteLine();
   console.Flush();
-  std::fprintf(stderr, "%s: cannot open %.*s: no such file, or it cannot be opened\n",
-               platform::ProgramName().c_str(), static_cast<int>(name.size()), name.data());
+  if (reason.empty()) reason = "it cannot be opened";
+  std::fprintf(stderr, "%s: cannot open %.*s: %.*s\n", platform::ProgramName().c_str(), static_cast<int>(name.size()),
+               name.data(), static_cast<int>(reason.size()), reason.data());
   std::exit(2);
 }
 

@@ -15,7 +15,8 @@ bool& ShellActive();
 // The shell's normal shutdown, installed by the shell while it runs.
 void SetShellShutdown(std::function<void()> shutdown);
 
-// "File not found: " and the name on the plain console, exit code 2.
-[[noreturn]] void StopFileNotFound(std::string_view name);
+// "File not found: " and the name on the plain console, exit code 2. The
+// host's reason, when known, goes to the plain-language line on stderr.
+[[noreturn]] void StopFileNotFound(std::string_view name, std::string_view reason = {});
 
 }  // namespace quorvane

@@ -8,20 +8,13 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/dos_path.h"
+#include "platform/host_open.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
 namespace {
 constexpr std::size_t kReadAhead = 1 << 16;
 
-const char* ReasonFor(int dos_code) {
-  switch (dos_code) {
-    case dos_error::kFileNotFound: return "No such file";
-    case dos_error::kPathNotFound: return "No such directory";
-    default: return "";
-  }
-}
 }  // namespace
 
 RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
@@ -55,28 +48,11 @@ bool RecordFile::TryOpen(std::string_view dos_name, std::size_t record_size, int
   position_ = 0;
   length_ = -1;
   DropBuffer();
-  const ResolvedPath resolved = ResolveExisting(dos_name);
-  if (resolved.error) {
-    *error = resolved.error;
-    if (reason) *reason = ReasonFor(resolved.error);
-    return false;
-  }
-  const int fd = ::open(resolved.host.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    *error = DosErrorFromErrno(err, IoOperation::kOpen);
-    if (reason) *reason = std::strerror(err);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    *error = dos_error::kAccessDenied;
-    if (reason) *reason = "Is a directory";
-    return false;
-  }
-  fd_ = fd;
-  *error = 0;
+  OpenedFile opened = OpenExistingFile(dos_name, O_RDWR);
+  *error = opened.error;
+  if (reason) *reason = std::move(opened.reason);
+  if (opened.fd < 0) return false;
+  fd_ = opened.fd;
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/dos_path.h"
+#include "platform/host_open.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
@@ -28,9 +27,6 @@ void FlushOpenOutputsAtExit() {
   for (TextOutput* out : OpenOutputs()) out->FlushQuietly();
 }
 
-std::string ReasonForDos(int code) {
-  return code == dos_error::kFileNotFound ? "No such file" : code == dos_error::kPathNotFound ? "No such directory" : "";
-}
 }  // namespace
 
 TextInput::~TextInput() {
@@ -40,28 +36,11 @@ TextInput::~TextInput() {
 bool TextInput::TryOpen(std::string_view dos_name, int* error, std::string* reason) {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   name_ = std::string(dos_name);
-  const ResolvedPath resolved = ResolveExisting(dos_name);
-  if (resolved.error) {
-    *error = resolved.error;
-    if (reason) *reason = ReasonForDos(resolved.error);
-    return false;
-  }
-  const int fd = ::open(resolved.host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    *error = DosErrorFromErrno(err, IoOperation::kOpen);
-    if (reason) *reason = std::strerror(err);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    *error = dos_error::kAccessDenied;
-    if (reason) *reason = "Is a directory";
-    return false;
-  }
-  fd_ = fd;
-  *error = 0;
+  OpenedFile opened = OpenExistingFile(dos_name, O_RDONLY);
+  *error = opened.error;
+  if (reason) *reason = std::move(opened.reason);
+  if (opened.fd < 0) return false;
+  fd_ = opened.fd;
   return true;
 }
 
@@ -105,21 +84,11 @@ bool TextOutput::TryCreate(std::string_view dos_name, int* error, std::string* r
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   name_ = std::string(dos_name);
   pending_.clear();
-  const ResolvedPath resolved = ResolveForCreate(dos_name);
-  if (resolved.error) {
-    *error = resolved.error;
-    if (reason) *reason = ReasonForDos(resolved.error);
-    return false;
-  }
-  const int fd = ::open(resolved.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const int err = errno;
-    *error = DosErrorFromErrno(err, IoOperation::kCreate);
-    if (reason) *reason = std::strerror(err);
-    return false;
-  }
-  fd_ = fd;
-  *error = 0;
+  OpenedFile opened = CreateFileAnew(dos_name);
+  *error = opened.error;
+  if (reason) *reason = std::move(opened.reason);
+  if (opened.fd < 0) return false;
+  fd_ = opened.fd;
   // The set must outlive the handler, so it is made before the handler is registered.
   static const bool registered = (OpenOutputs(), std::atexit(FlushOpenOutputsAtExit), true);
   (void)registered;

@@ -29,7 +29,12 @@ ReplaceResult ReplaceFileAtomically(std::string_view dos_name, std::span<const s
                                     mode_t mode_if_new) {
   const ResolvedPath resolved = ResolveForCreate(dos_name);
   if (resolved.error) return {resolved.error, "No such directory"};
-  std::string target = resolved.host;
+  return ReplaceHostFileAtomically(resolved.host, bytes, mode_if_new);
+}
+
+ReplaceResult ReplaceHostFileAtomically(const std::string& host_path, std::span<const std::uint8_t> bytes,
+                                        mode_t mode_if_new) {
+  std::string target = host_path;
   // Replace what a symbolic link points at, not the link itself.
   if (char real[PATH_MAX]; ::realpath(target.c_str(), real) != nullptr) target = real;
 

@@ -22,5 +22,8 @@ struct ReplaceResult {
 // keeps the old one's permissions, or takes `mode_if_new` under the umask.
 ReplaceResult ReplaceFileAtomically(std::string_view dos_name, std::span<const std::uint8_t> bytes,
                                     mode_t mode_if_new = 0666);
+// The same for a host path (a program's own executable, say).
+ReplaceResult ReplaceHostFileAtomically(const std::string& host_path, std::span<const std::uint8_t> bytes,
+                                        mode_t mode_if_new = 0666);
 
 }  // namespace platform

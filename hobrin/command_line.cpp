@@ -1,0 +1,26 @@
+#include "hobrin/command_line.h"
+
+#include "common/short_string.h"
+
+namespace hobrin {
+
+RunMode DecideRunMode(std::string_view first_word) {
+  if (first_word.size() < 2) return RunMode::Logoff;
+  char c = first_word[1];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c == 'C') return RunMode::Configure;
+  if (c == 'O') return RunMode::Logon;
+  return RunMode::Logoff;
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& words) {
+  const common::ShortString<255> first(words.size() > 0 ? std::string_view(words[0]) : std::string_view());
+  const common::ShortString<255> second(words.size() > 1 ? std::string_view(words[1]) : std::string_view());
+  CommandLine line;
+  line.mode = DecideRunMode(first.view());
+  if (line.mode == RunMode::Logon) line.node_text = second.str();
+  if (line.mode == RunMode::Logoff) line.node_text = first.str();
+  return line;
+}
+
+}  // namespace hobrin

@@ -1,0 +1,23 @@
+// The three ways the program is started, told apart by the second character
+// of the first command-line word alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hobrin {
+
+enum class RunMode { Configure, Logon, Logoff };
+
+struct CommandLine {
+  RunMode mode = RunMode::Logoff;
+  std::string node_text;  // names the node's state file; may be empty
+};
+
+RunMode DecideRunMode(std::string_view first_word);
+// `words` are the command-line words after the program name; only the first
+// two are read, each cut to 255 characters as a short string would.
+CommandLine ReadCommandLine(const std::vector<std::string>& words);
+
+}  // namespace hobrin

@@ -1,0 +1,61 @@
+#include "hobrin/configuration.h"
+
+#include <cstdlib>
+
+#include "hobrin/executable_settings.h"
+#include "hobrin/screen.h"
+#include "hobrin/settings_block.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace hobrin {
+namespace {
+
+constexpr std::string_view kFdPrompt = "Please Enter Full Path To FD          : C:\\FD\\";
+constexpr std::string_view kBbsPrompt = "Please Enter Full Path To BBS         : C:\\BBS\\";
+constexpr unsigned kPromptColumn = 10;
+constexpr unsigned kInputColumn = 50;  // over the shown default
+
+// Asks on `row`, reads over the shown default and shows what is stored.
+std::string AskPath(unsigned row, std::string_view prompt, std::string_view fallback) {
+  auto& con = platform::Console::Instance();
+  con.GotoXY(kPromptColumn, row);
+  con.Write(prompt);
+  con.GotoXY(kInputColumn, row);
+  con.Flush();
+  const std::string path = CleanPath(platform::ReadKeyboardLine(255), fallback);
+  con.GotoXY(kInputColumn, row);
+  con.ClearToEndOfLine();
+  con.WriteLine(common::ShortString<255>(path).view());
+  return path;
+}
+
+}  // namespace
+
+std::string CleanPath(std::string_view typed, std::string_view fallback) {
+  const std::string_view source = typed.empty() ? fallback : typed;
+  std::string path;
+  for (char c : source)
+    if (c != ' ') path += c;
+  if (path.empty() || path.back() != '\\') path += '\\';
+  for (char& c : path)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return path;
+}
+
+void RunConfiguration() {
+  auto& con = platform::Console::Instance();
+  con.ClearScreen();
+  con.TextColor(7);
+  con.GotoXY(10, 5);
+  con.WriteLine(std::string("--------=[ ") + std::string(kProductLine) + " ]=--------");
+  SettingsBlock& settings = Settings();
+  settings.FdPath = AskPath(11, kFdPrompt, "c:\\fd\\");
+  settings.BbsPath = AskPath(12, kBbsPrompt, "c:\\bbs\\");
+  WriteSettingsBlock();  // a failed write after the marker matched is not reported
+  con.WriteLine();
+  con.Flush();
+  std::exit(0);
+}
+
+}  // namespace hobrin

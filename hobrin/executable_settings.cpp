@@ -1,0 +1,80 @@
+#include "hobrin/executable_settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/atomic_file.h"
+#include "platform/executable_path.h"
+#include "platform/file_access.h"
+#include "platform/runtime_error.h"
+
+namespace hobrin {
+namespace {
+
+[[noreturn]] void CannotRewrite(const std::string& file, const std::string& reason) {
+  platform::RunError(platform::dos_error::kFileNotOpen, platform::IoOperation::kOpen, file, reason);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  std::uint8_t buf[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buf, buf + got);
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+bool PatchSettingsBlock(std::vector<std::uint8_t>& executable, const SettingsBlock& block) {
+  const std::ptrdiff_t at = FindSettingsBlock(executable);
+  if (at < 0) return false;
+  // The marker found must be the one the running block holds.
+  const auto bytes = SettingsBlockBytes(block);
+  if (!std::equal(bytes.begin(), bytes.begin() + kMarkerSize, executable.begin() + at)) return false;
+  std::copy(bytes.begin(), bytes.end(), executable.begin() + at);
+  return true;
+}
+
+bool WriteSettingsBlock() {
+  const auto path = platform::ExecutablePath();
+  if (!path) CannotRewrite("the program file", "the host does not tell where the program was started from");
+  // A read-only program file stays as it is, even where a rename could
+  // replace it: the operator made it read-only.
+  if (!platform::IsWritable(*path)) CannotRewrite(*path, "the program file is read-only");
+  if (!platform::IsWritable(DirectoryOf(*path))) CannotRewrite(*path, "its folder is read-only");
+  std::vector<std::uint8_t> executable;
+  std::string reason;
+  if (!ReadWhole(*path, executable, &reason)) CannotRewrite(*path, reason);
+  if (!PatchSettingsBlock(executable, Settings())) return false;
+  const platform::ReplaceResult result = platform::ReplaceHostFileAtomically(*path, executable);
+  if (result.error == platform::dos_error::kDiskWrite) return false;  // the copy could not be written whole
+  if (result.error != 0) CannotRewrite(*path, result.reason);
+  return true;
+}
+
+}  // namespace hobrin

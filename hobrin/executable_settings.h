@@ -1,0 +1,24 @@
+// Storing the settings block in the program's own executable.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hobrin/settings_block.h"
+
+namespace hobrin {
+
+// Puts `block` over the block found by its marker in `executable`; false
+// (nothing changed) when the marker is not there.
+bool PatchSettingsBlock(std::vector<std::uint8_t>& executable, const SettingsBlock& block);
+
+// Writes the in-memory settings block into the running executable. A running
+// executable cannot be opened for writing here, so a patched copy is written
+// beside it and renamed over it, keeping its permissions and length: a failure
+// part way leaves the old one whole. An executable that cannot be read or
+// replaced (read-only, or its directory read-only) ends the run with error
+// 103. False, with nothing written, when the marker is not found or writing
+// the copy failed.
+bool WriteSettingsBlock();
+
+}  // namespace hobrin

@@ -1,0 +1,14 @@
+// Hobrin: puts the BBS's callers into FrontDoor's inbound history.
+//   hobrin /C          store the FrontDoor and BBS directories in the program
+//   hobrin /O <node>   at a caller's logon
+//   hobrin <node>      at the same caller's logoff
+#include <string>
+#include <vector>
+
+#include "hobrin/program_start.h"
+#include "platform/runtime_error.h"
+
+int main(int argc, char** argv) {
+  platform::SetProgramName("hobrin");
+  return hobrin::Start(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,23 @@
+#include "hobrin/program_start.h"
+
+#include "hobrin/command_line.h"
+#include "hobrin/configuration.h"
+#include "hobrin/run_history.h"
+#include "hobrin/screen.h"
+#include "platform/console.h"
+#include "platform/file_sharing.h"
+
+namespace hobrin {
+
+int Start(const std::vector<std::string>& words) {
+  if (platform::DetectFileSharing()) platform::SetRecordFileOpenMode(platform::kOpenReadWriteDenyNone);
+  platform::Console::Instance().ClearScreen();
+  const CommandLine line = ReadCommandLine(words);
+  if (line.mode == RunMode::Configure) RunConfiguration();
+  ShowBanner();
+  RunHistory(line.mode, line.node_text);
+  platform::Console::Instance().Flush();
+  return 0;
+}
+
+}  // namespace hobrin

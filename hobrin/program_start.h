@@ -1,0 +1,13 @@
+// The program's entry: record files shared, the command line read, the run
+// mode chosen and the banner shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hobrin {
+
+// Returns the exit code of a complete run; failures end the process earlier.
+int Start(const std::vector<std::string>& words);
+
+}  // namespace hobrin

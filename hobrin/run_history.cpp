@@ -1,0 +1,144 @@
+#include "hobrin/run_history.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "common/real48.h"
+#include "common/record_layout.h"
+#include "hobrin/caller_data.h"
+#include "hobrin/history_records.h"
+#include "hobrin/node_state.h"
+#include "hobrin/screen.h"
+#include "hobrin/settings_block.h"
+#include "hobrin/time_conversion.h"
+#include "platform/clock.h"
+#include "platform/file_delete.h"
+#include "platform/file_lock.h"
+#include "platform/record_file.h"
+#include "platform/runtime_error.h"
+#include "platform/text_file.h"
+
+namespace hobrin {
+namespace {
+
+std::uint16_t Low16(std::int32_t v) { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(v)); }
+
+std::int32_t Bytes(const common::Real48& kilobytes) {
+  return common::RoundToLongint(common::Real48ToDouble(kilobytes) * 1024.0);
+}
+
+std::int32_t Minus(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+void StampNow(HistoryRecord& r) {
+  const platform::DosTime t = platform::GetTime();  // time of day first, then the date
+  const platform::DosDate d = platform::GetDate();
+  r.Year = static_cast<std::uint16_t>(d.year);
+  r.Month = static_cast<std::uint16_t>(d.month);
+  r.Day = static_cast<std::uint16_t>(d.day);
+  r.Hour = static_cast<std::uint16_t>(t.hour);
+  r.Minute = static_cast<std::uint16_t>(t.minute);
+  r.Second = static_cast<std::uint16_t>(t.second);
+}
+
+}  // namespace
+
+std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name) {
+  if (byte_size % static_cast<std::int64_t>(kHistoryRecordSize) != 0)
+    platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, file_name,
+                       "the last record is cut short by the end of the file");
+  return byte_size / static_cast<std::int64_t>(kHistoryRecordSize);
+}
+
+void RunHistory(RunMode mode, std::string_view node_text) {
+  const bool logon = mode == RunMode::Logon;
+  CheckNodeText(node_text);
+  const SettingsBlock& settings = Settings();
+  const std::string user_dir = ReadStatusFile(settings.BbsPath.view());
+
+  const std::string history_name = settings.FdPath.str() + "inbound.his";
+  platform::RecordFile history;
+  history.Open(history_name, kHistoryRecordSize);
+  platform::RecordFile last_call;
+  last_call.Open(settings.FdPath.str() + "lastcall.fd", kLastCallRecordSize);
+
+  // Runs of other nodes take turns from here to the last write: two logons
+  // must not count the same records and write the same record number, nor
+  // lose each other's last-call update.
+  platform::FileLock turn;
+  turn.Lock(history.Descriptor(), history_name, kHistoryLockWait);
+
+  std::array<std::uint8_t, kLastCallRecordSize> last_record{};
+  last_call.Read(last_record);
+
+  const std::string state_name = StateFileName(node_text);
+  platform::TextOutput state_out;
+  NodeState state;
+  if (logon) {
+    state_out.Create(state_name);
+  } else {
+    platform::TextInput state_in;
+    state_in.Open(state_name);
+    state = ReadNodeState(state_in, state_name);
+    state_in.Close();
+  }
+
+  const std::int64_t count = CountHistoryRecords(history.ByteSize(), history_name);
+
+  if (settings.DropFileName == "door.sys") {
+    const CallerData caller = ReadCallerData(user_dir);
+    std::uint16_t t_on = 0, t_off = 0;
+    if (logon) {
+      t_on = Low16(CurrentSecondsSince1970());
+      WriteNodeState(state_out, {t_on, Bytes(caller.UploadK), Bytes(caller.DownloadK), count});
+      state_out.Close();
+      state = {};
+      state.RecordIndex = count;
+    } else {
+      t_off = Low16(CurrentSecondsSince1970());
+      t_on = state.LogonTime;
+    }
+    HistoryRecord record = HistoryRecordFor(caller);
+    StampNow(record);
+
+    if (caller.ConnectionValue > 0) {
+      if (logon) {
+        ShowLogonLines(record);
+      } else {
+        ShowLogoffLine();
+      }
+      record.OnlineSeconds = static_cast<std::uint16_t>(t_off - t_on);
+      record.BytesUp = Minus(Bytes(caller.UploadK), state.LogonBytesUp);
+      record.BytesDown = Minus(Bytes(caller.DownloadK), state.LogonBytesDown);
+      // A history shortened since the logon no longer holds its record;
+      // writing there would leave a gap of garbage before it.
+      if (!logon && (state.RecordIndex < 0 || state.RecordIndex >= count))
+        platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kSeek, history_name,
+                           "record " + std::to_string(state.RecordIndex) + " saved at logon lies past the end (" +
+                               std::to_string(count) + " records)");
+      // At logon after the last record: it becomes record number `count`.
+      history.Seek(logon ? count : state.RecordIndex);
+      std::array<std::uint8_t, kHistoryRecordSize> bytes{};
+      common::Encode(record, bytes);
+      history.Write(bytes);
+
+      LastCallBlock block = LastCallBlockFor(record);
+      block.CallTime = SecondsSince1970(record.Year, record.Month, record.Day, record.Hour, record.Minute,
+                                        record.Second);
+      PutLastCallBlock(block, last_record);
+      last_call.Seek(0);
+      last_call.Write(last_record);
+    }
+  }
+
+  if (!logon) platform::DeleteFile(state_name);
+  if (state_out.IsOpen()) state_out.Close();
+  turn.Unlock();
+  history.Close();
+  last_call.Close();
+}
+
+}  // namespace hobrin

@@ -1,0 +1,22 @@
+// The logon and logoff runs: the call into FrontDoor's inbound history and
+// last-call record, carried between the two runs by the node's state file.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "hobrin/command_line.h"
+
+namespace hobrin {
+
+// How long a run waits for another node's run to finish with inbound.his
+// before it gives up with a run-time error.
+inline constexpr std::chrono::milliseconds kHistoryLockWait{15000};
+
+// The history's record count, from its length: a partial last record is
+// error 100, as counting record by record would find.
+std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name);
+
+void RunHistory(RunMode mode, std::string_view node_text);
+
+}  // namespace hobrin

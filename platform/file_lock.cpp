@@ -1,0 +1,62 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "platform/runtime_error.h"
+
+namespace platform {
+namespace {
+
+struct flock WholeFile(short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;  // to the end, however long the file grows
+  return fl;
+}
+
+}  // namespace
+
+FileLock::~FileLock() { Unlock(); }
+
+bool FileLock::TryLock(int fd, std::chrono::milliseconds wait, std::string* reason) {
+  Unlock();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    struct flock fl = WholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
+      fd_ = fd;
+      return true;
+    }
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+      if (reason) *reason = std::strerror(errno);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (reason) *reason = "still locked by another run after " + std::to_string(wait.count() / 1000) + " s";
+      return false;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+void FileLock::Lock(int fd, std::string_view dos_name, std::chrono::milliseconds wait, std::source_location where) {
+  std::string reason;
+  if (!TryLock(fd, wait, &reason)) RunError(dos_error::kAccessDenied, IoOperation::kLock, dos_name, reason, where);
+}
+
+void FileLock::Unlock() {
+  if (fd_ < 0) return;
+  struct flock fl = WholeFile(F_UNLCK);
+  ::fcntl(fd_, F_OFD_SETLK, &fl);
+  fd_ = -1;
+}
+
+}  // namespace platform

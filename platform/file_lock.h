@@ -1,0 +1,37 @@
+// An advisory lock on a shared file, so that copies of a program running for
+// different nodes take turns at a read-modify-write. The wait is bounded: a
+// copy that hangs while holding the lock must not stop every later one.
+#pragma once
+
+#include <chrono>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+  // Takes the exclusive lock on the whole file open at `fd`, waiting up to
+  // `wait` for another holder to let go. The lock belongs to this open file
+  // (not to the process), so another open of the same file in this process
+  // is held off as well. False when the wait ran out or the host refused.
+  bool TryLock(int fd, std::chrono::milliseconds wait, std::string* reason = nullptr);
+  // The same, ending the program with the run-time error report (access
+  // denied) when the lock cannot be had.
+  void Lock(int fd, std::string_view dos_name, std::chrono::milliseconds wait,
+            std::source_location where = std::source_location::current());
+  bool IsHeld() const { return fd_ >= 0; }
+  // Lets go; closing the file lets go as well.
+  void Unlock();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,304 @@
+#include "tui/backend/terminal_backend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/cp437.h"
+#include "tui/backend/attribute_map.h"
+#include "tui/backend/key_translation.h"
+#include "tui/backend/terminal_guard.h"
+
+namespace tui {
+namespace {
+
+constexpr int kEscDelayMs = 25;
+// Time within which a character after Esc counts as Alt with it.
+constexpr int kAltWindowMs = 30;
+// Terminals that report the mouse the xterm way stop doing so on these.
+constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+
+bool ValidString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
+
+std::string TermString(const char* cap) {
+  const char* s = tigetstr(const_cast<char*>(cap));
+  return ValidString(s) ? std::string(s) : std::string();
+}
+
+// On a terminal that is not UTF-8: the line-drawing set where it has the
+// piece, plain ASCII for the rest.
+const cchar_t* FallbackGlyph(std::uint8_t code) {
+  switch (code) {
+    case 0xC4: case 0xCD: return WACS_HLINE;
+    case 0xB3: case 0xBA: return WACS_VLINE;
+    case 0xDA: case 0xC9: return WACS_ULCORNER;
+    case 0xBF: case 0xBB: return WACS_URCORNER;
+    case 0xC0: case 0xC8: return WACS_LLCORNER;
+    case 0xD9: case 0xBC: return WACS_LRCORNER;
+    case 0xC3: return WACS_LTEE;
+    case 0xB4: return WACS_RTEE;
+    case 0xB0: case 0xB1: case 0xB2: return WACS_CKBOARD;
+    case 0xDB: case 0xDC: case 0xDF: case 0xFE: return WACS_BLOCK;
+    case 0x10: return WACS_RARROW;
+    case 0x11: return WACS_LARROW;
+    default: return nullptr;
+  }
+}
+
+wchar_t AsciiFallback(std::uint8_t code) {
+  if (code >= 0x20 && code < 0x7F) return static_cast<wchar_t>(code);
+  if (code == 0xF0) return L'=';
+  return L'?';
+}
+
+}  // namespace
+
+struct TerminalBackend::Impl {
+  SCREEN* screen = nullptr;
+  termios saved{};
+  short pairs_per_bg = 8;
+  bool colors = false;
+};
+
+bool TerminalBackend::NoColorRequested() {
+  const char* v = std::getenv("NO_COLOR");
+  return v != nullptr && *v != '\0';
+}
+
+std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string* why_not) {
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+  std::string reason;
+  if (!backend->Start(&reason)) {
+    if (why_not) *why_not = reason;
+    return nullptr;
+  }
+  return backend;
+}
+
+bool TerminalBackend::Start(std::string* why_not) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    *why_not = "standard input and output are not a terminal";
+    return false;
+  }
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) {
+    *why_not = "the terminal type is not known (TERM is not set)";
+    return false;
+  }
+  int err = 0;
+  if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &err) != OK) {
+    *why_not = std::string("the terminal type \"") + term + "\" is not known here";
+    return false;
+  }
+  const bool can_place = ValidString(tigetstr(const_cast<char*>("cup"))) && !tigetflag(const_cast<char*>("hc"));
+  del_curterm(cur_term);
+  cur_term = nullptr;
+  if (!can_place) {
+    *why_not = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+    return false;
+  }
+
+  impl_ = std::make_unique<Impl>();
+  ::tcgetattr(STDIN_FILENO, &impl_->saved);
+  const char* old_locale = std::setlocale(LC_CTYPE, nullptr);
+  previous_locale_ = old_locale ? old_locale : "C";
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset && std::strcmp(codeset, "UTF-8") == 0;
+
+  std::fflush(stdout);
+  // Our handlers go in first, so ncurses leaves those signals to us.
+  terminal_guard::Arm(kMouseOff, impl_->saved);
+  impl_->screen = newterm(term, stdout, stdin);
+  if (!impl_->screen) {
+    terminal_guard::Disarm();
+    std::setlocale(LC_CTYPE, previous_locale_.c_str());
+    *why_not = std::string("the terminal \"") + term + "\" cannot be set up";
+    return false;
+  }
+  set_term(impl_->screen);
+  active_ = true;
+  // Now that terminfo is loaded, the guard learns the real way back.
+  terminal_guard::Arm(TermString("sgr0") + TermString("cnorm") + TermString("rmkx") + kMouseOff + TermString("rmcup"),
+                      impl_->saved);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscDelayMs);
+  curs_set(0);
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
+  mouseinterval(0);
+  wtimeout(stdscr, -1);
+  SetUpColors();
+  size_ = {COLS, LINES};
+  return true;
+}
+
+void TerminalBackend::SetUpColors() {
+  if (NoColorRequested() || !has_colors()) {
+    colors_ = ScreenColors::kMonochrome;
+    return;
+  }
+  start_color();
+  if (COLORS < 8 || COLOR_PAIRS < 64) {
+    colors_ = ScreenColors::kBlackWhite;
+    return;
+  }
+  colors_ = ScreenColors::kColor;
+  impl_->colors = true;
+  sixteen_colors_ = COLORS >= 16 && COLOR_PAIRS > 128;
+  if (sixteen_colors_) {
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 16; ++fg) {
+        const int curses_fg = CursesColorOf(fg) + (fg & 8);
+        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(curses_fg),
+                  static_cast<short>(CursesColorOf(bg)));
+      }
+  } else {
+    // Pair 0 is fixed as light grey on black; black on black takes its slot.
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 8; ++fg) {
+        const int index = bg * 8 + fg;
+        if (index == 7) continue;
+        const short pair = static_cast<short>(index == 0 ? 7 : index);
+        init_pair(pair, static_cast<short>(CursesColorOf(fg)), static_cast<short>(CursesColorOf(bg)));
+      }
+  }
+}
+
+TerminalBackend::~TerminalBackend() { Shutdown(); }
+
+void TerminalBackend::DrawCell(int x, int y, const Cell& cell) {
+  const TerminalStyle style = StyleFor(cell.attr, impl_->colors, sixteen_colors_);
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.reverse) attrs |= A_REVERSE;
+  if (style.underline) attrs |= A_UNDERLINE;
+  short pair = 0;
+  if (impl_->colors) {
+    if (sixteen_colors_) {
+      pair = static_cast<short>(1 + style.background * 16 + style.foreground);
+    } else {
+      const int index = style.background * 8 + style.foreground;
+      pair = static_cast<short>(index == 7 ? 0 : (index == 0 ? 7 : index));
+    }
+  }
+  cchar_t cc;
+  if (!utf8_) {
+    if (const cchar_t* acs = FallbackGlyph(cell.ch)) {
+      cc = *acs;
+      cc.attr = (cc.attr & A_ALTCHARSET) | attrs;
+      setcchar(&cc, cc.chars, cc.attr, pair, nullptr);
+      mvadd_wch(y, x, &cc);
+      return;
+    }
+  }
+  wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(common::Cp437Glyph(cell.ch)) : AsciiFallback(cell.ch), 0};
+  if (utf8_ && cell.ch < 0x20 && cell.ch != 0 && text[0] < 0x20) text[0] = L'?';
+  if (cell.ch == 0) text[0] = L' ';
+  setcchar(&cc, text, attrs, pair, nullptr);
+  mvadd_wch(y, x, &cc);
+}
+
+void TerminalBackend::Present(const CellBuffer& screen, std::optional<Point> cursor) {
+  if (!active_) return;
+  const int w = std::min(screen.Width(), COLS), h = std::min(screen.Height(), LINES);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) DrawCell(x, y, screen.At(x, y));
+  if (cursor && cursor->x >= 0 && cursor->y >= 0 && cursor->x < COLS && cursor->y < LINES) {
+    move(cursor->y, cursor->x);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+std::optional<Event> TerminalBackend::ReadMouse() {
+  MEVENT me;
+  if (getmouse(&me) != OK) return std::nullopt;
+  const Point where{me.x, me.y};
+  if (me.bstate & BUTTON1_CLICKED) {
+    pending_.push_back(Event::Mouse(kEvMouseUp, where));
+    return Event::Mouse(kEvMouseDown, where);
+  }
+  if (me.bstate & BUTTON1_PRESSED) return Event::Mouse(kEvMouseDown, where);
+  if (me.bstate & BUTTON1_RELEASED) return Event::Mouse(kEvMouseUp, where);
+  return std::nullopt;
+}
+
+Input TerminalBackend::Next() {
+  if (!active_) return {Input::Kind::kClosed, {}};
+  for (;;) {
+    if (!pending_.empty()) {
+      Input in{Input::Kind::kEvent, pending_.front()};
+      pending_.pop_front();
+      return in;
+    }
+    wint_t ch = 0;
+    errno = 0;
+    const int got = wget_wch(stdscr, &ch);
+    if (got == ERR) {
+      if (errno == EINTR) continue;
+      return {Input::Kind::kClosed, {}};  // input has ended (hang-up, end of file)
+    }
+    if (got == KEY_CODE_YES) {
+      const int key = static_cast<int>(ch);
+      if (key == KEY_RESIZE) {
+        size_ = {COLS, LINES};
+        return {Input::Kind::kResized, {}};
+      }
+      if (key == KEY_MOUSE) {
+        if (auto e = ReadMouse()) return {Input::Kind::kEvent, *e};
+        continue;
+      }
+      if (auto e = TranslateCursesKey(key, keyname(key))) return {Input::Kind::kEvent, *e};
+      continue;
+    }
+    if (ch == 0x1B) {
+      // Esc alone, or the first half of an Alt key.
+      wtimeout(stdscr, kAltWindowMs);
+      wint_t next = 0;
+      const int more = wget_wch(stdscr, &next);
+      wtimeout(stdscr, -1);
+      if (more == OK) {
+        if (auto e = TranslateAltChar(static_cast<char32_t>(next))) return {Input::Kind::kEvent, *e};
+        continue;
+      }
+      if (more == KEY_CODE_YES) {
+        if (auto e = TranslateCursesKey(static_cast<int>(next), keyname(static_cast<int>(next))))
+          return {Input::Kind::kEvent, *e};
+        continue;
+      }
+    }
+    if (auto e = TranslateTypedChar(static_cast<char32_t>(ch))) return {Input::Kind::kEvent, *e};
+    // A character without a CP437 code is refused.
+  }
+}
+
+void TerminalBackend::Shutdown() {
+  if (!active_) return;
+  active_ = false;
+  curs_set(1);
+  mousemask(0, nullptr);
+  endwin();
+  std::fflush(stdout);
+  delscreen(impl_->screen);
+  impl_->screen = nullptr;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &impl_->saved);
+  terminal_guard::Disarm();
+  std::setlocale(LC_CTYPE, previous_locale_.c_str());
+}
+
+}  // namespace tui

@@ -1,0 +1,35 @@
+#include "tui/event.h"
+
+namespace tui {
+
+Event Event::Key(std::uint16_t code, std::uint8_t char_code) {
+  Event e;
+  e.kind = kEvKeyDown;
+  e.key = {code, char_code};
+  return e;
+}
+
+Event Event::Char(std::uint8_t cp437) { return Key(cp437, cp437); }
+
+Event Event::Command(std::uint16_t command, const void* info) {
+  Event e;
+  e.kind = kEvCommand;
+  e.command = command;
+  e.info = info;
+  return e;
+}
+
+Event Event::Broadcast(std::uint16_t command, const void* info) {
+  Event e = Command(command, info);
+  e.kind = kEvBroadcast;
+  return e;
+}
+
+Event Event::Mouse(std::uint16_t kind, Point where) {
+  Event e;
+  e.kind = kind;
+  e.mouse.where = where;
+  return e;
+}
+
+}  // namespace tui

@@ -1,0 +1,37 @@
+// A framed group on the desktop with a title and a close icon.
+#pragma once
+
+#include <string>
+
+#include "tui/frame.h"
+#include "tui/group.h"
+
+namespace tui {
+
+// Window flags.
+inline constexpr std::uint8_t kWfMove = 0x01;
+inline constexpr std::uint8_t kWfGrow = 0x02;
+inline constexpr std::uint8_t kWfClose = 0x04;
+inline constexpr std::uint8_t kWfZoom = 0x08;
+
+class Window : public Group {
+ public:
+  // The frame is the first view inserted, so it lies below the controls.
+  Window(const Rect& bounds, std::string title);
+
+  std::string title;  // CP437
+  std::uint8_t flags = kWfMove | kWfGrow | kWfClose | kWfZoom;
+  DialogColorSet color_set = DialogColorSet::kBlue;
+
+  Frame* TheFrame() const { return frame_; }
+  std::optional<DialogColorSet> OwnColorSet() const override { return color_set; }
+  // After the children: Tab and Shift-Tab move the focus; the close
+  // command for this window closes it: a modal one ends with cancel, another
+  // is hidden.
+  void HandleEvent(Event& event) override;
+
+ private:
+  Frame* frame_;
+};
+
+}  // namespace tui

@@ -1,0 +1,61 @@
+#include "quorvane/shell/list_shell.h"
+
+#include "quorvane/core/generate_lists.h"
+#include "quorvane/shell/about_box.h"
+#include "quorvane/shell/config_dialog.h"
+#include "quorvane/shell/shell_commands.h"
+#include "tui/keys.h"
+
+namespace quorvane {
+namespace {
+constexpr char kSystemMenu[] = "\xF0";  // CP437 240, three bars
+constexpr char kStatusText[] = "Quorvane 2.0  \xB3  ~F10~ Menu  ~Alt-X~ Quit";
+}  // namespace
+
+ListShell::ListShell(tui::Backend& backend, std::function<void()> generate)
+    : Application(backend), generate_(generate ? std::move(generate) : std::function<void()>(GenerateLists)) {}
+
+std::unique_ptr<tui::MenuBar> ListShell::InitMenuBar(tui::Rect r) {
+  r.b.y = r.a.y + 1;
+  using tui::MenuItem;
+  tui::Menu menu = {
+      MenuItem::Submenu(kSystemMenu, 0,
+                        {MenuItem::Item("~A~bout Quorvane", CommandAbout, tui::kKbNoKey, 0),
+                         MenuItem::Separator(),
+                         MenuItem::Item("~Q~uit to DOS", CommandQuit, tui::kKbAltX, 0, "Alt-X")}),
+      MenuItem::Item("~C~onfigure", CommandConfigure, tui::kKbNoKey, 0),
+      MenuItem::Item("~G~o", CommandGo, tui::kKbNoKey, 0),
+  };
+  return std::make_unique<tui::MenuBar>(r, std::move(menu));
+}
+
+std::unique_ptr<tui::StatusLine> ListShell::InitStatusLine(tui::Rect r) {
+  r.a.y = r.b.y - 1;
+  std::vector<tui::StatusItem> items = {{kStatusText, tui::kKbNoKey, 0}};
+  for (auto& key : tui::StandardStatusKeys()) items.push_back(key);
+  return std::make_unique<tui::StatusLine>(r, std::vector<tui::StatusDef>{{0, 0xFFFF, std::move(items)}});
+}
+
+void ListShell::HandleEvent(tui::Event& event) {
+  Application::HandleEvent(event);
+  if (event.kind != tui::kEvCommand) return;
+  switch (event.command) {
+    case CommandAbout:
+      AboutBox(*this);
+      ClearEvent(event);
+      break;
+    case CommandConfigure:
+      ConfigDialog(*this);
+      ClearEvent(event);
+      break;
+    case CommandGo:
+      // The screen stays as it is until the generation returns.
+      generate_();
+      ClearEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,27 @@
+// The menu screen: the application object with Quorvane's menu bar, status
+// line and commands.
+#pragma once
+
+#include <functional>
+
+#include "tui/application.h"
+
+namespace quorvane {
+
+class ListShell : public tui::Application {
+ public:
+  // `generate` is what Go performs: GenerateLists unless a test or a
+  // benchmark puts something in its place.
+  explicit ListShell(tui::Backend& backend, std::function<void()> generate = {});
+
+  std::unique_ptr<tui::MenuBar> InitMenuBar(tui::Rect r) override;
+  std::unique_ptr<tui::StatusLine> InitStatusLine(tui::Rect r) override;
+  // The framework's handling first (quit ends the loop there), then About,
+  // Configure and Go, each marked handled once it has finished.
+  void HandleEvent(tui::Event& event) override;
+
+ private:
+  std::function<void()> generate_;
+};
+
+}  // namespace quorvane

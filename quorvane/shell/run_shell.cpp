@@ -1,0 +1,53 @@
+#include "quorvane/shell/run_shell.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/runtime_error.h"
+#include "quorvane/core/generate_lists.h"
+#include "quorvane/shell/list_shell.h"
+#include "tui/backend/terminal_backend.h"
+
+namespace quorvane {
+namespace {
+
+void SayCannotOpen(const std::string& why, bool settings_loaded) {
+  std::string line = platform::ProgramName() + ": the menu screen cannot open: " + why;
+  if (!settings_loaded) {
+    std::error_code ec;
+    const auto here = std::filesystem::current_path(ec);
+    line += "; FList.cnf was not found in " + (ec ? std::string(".") : here.string()) +
+            " (start quorvane in a terminal to create it)";
+  } else {
+    line += "; \"quorvane AUTO\" runs without it";
+  }
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace
+
+int RunInteractiveShell(bool settings_loaded) {
+  std::string why;
+  auto backend = tui::TerminalBackend::Open(&why);
+  if (!backend) {
+    SayCannotOpen(why, settings_loaded);
+    return 1;
+  }
+  ListShell shell(*backend);
+  shell.Init();
+  // A missing input file or a failed save ends the program from inside a
+  // command: the screen goes back to the console first.
+  auto shutdown = [&shell] { shell.Shutdown(); };
+  SetShellShutdown(shutdown);
+  platform::SetBeforeExitHook(shutdown);
+  shell.Run();
+  shell.Shutdown();
+  SetShellShutdown(nullptr);
+  platform::SetBeforeExitHook(nullptr);
+  return 0;
+}
+
+}  // namespace quorvane

@@ -2,6 +2,8 @@
 
 namespace tui {
 
+Event Event::Key(std::uint16_t code) { return Key(code, static_cast<std::uint8_t>(code & 0xFF)); }
+
 Event Event::Key(std::uint16_t code, std::uint8_t char_code) {
   Event e;
   e.kind = kEvKeyDown;
@@ -9,7 +11,11 @@ Event Event::Key(std::uint16_t code, std::uint8_t char_code) {
   return e;
 }
 
-Event Event::Char(std::uint8_t cp437) { return Key(cp437, cp437); }
+Event Event::Char(std::uint8_t cp437) {
+  Event e = Key(cp437 >= 0x20 ? cp437 : 0, cp437);
+  e.key.text = true;
+  return e;
+}
 
 Event Event::Command(std::uint16_t command, const void* info) {
   Event e;

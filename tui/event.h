@@ -25,6 +25,7 @@ inline constexpr std::uint16_t kEvMessage = 0xFF00;   // commands and broadcasts
 struct KeyInfo {
   std::uint16_t code = 0;       // PC key code (keys.h)
   std::uint8_t char_code = 0;   // CP437 character, 0 for special keys
+  bool text = false;            // a typed character, not a control key
 };
 
 struct MouseInfo {
@@ -39,8 +40,12 @@ struct Event {
   const void* info = nullptr;    // the command's argument, if any
   const View* handler = nullptr; // who marked the event handled
 
-  static Event Key(std::uint16_t code, std::uint8_t char_code = 0);
-  // A typed CP437 character.
+  // A key; its character is the code's low byte, as on the PC (Enter 0x0D).
+  static Event Key(std::uint16_t code);
+  static Event Key(std::uint16_t code, std::uint8_t char_code);
+  // A typed CP437 character. Its key code is the character; the few glyphs
+  // with codes below 0x20 (such as the section sign) have key code 0, so
+  // they are not taken for Ctrl keys.
   static Event Char(std::uint8_t cp437);
   static Event Command(std::uint16_t command, const void* info = nullptr);
   static Event Broadcast(std::uint16_t command, const void* info = nullptr);

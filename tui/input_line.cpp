@@ -113,8 +113,7 @@ void InputLine::HandleEvent(Event& event) {
     case kKbIns: insert_mode = !insert_mode; keeps_mark = true; break;
     case kKbCtrlY: text_.clear(); cursor_ = 0; break;
     default:
-      // A typed character: its code is the character itself, printable.
-      if (event.key.char_code >= 0x20 && code == event.key.char_code) Type(event.key.char_code);
+      if (event.key.text) Type(event.key.char_code);
       else handled = false;
   }
   if (!handled) return;

@@ -42,7 +42,7 @@ std::optional<Event> TranslateTypedChar(char32_t ch) {
   }
   if (ch < 0x20) return Event::Key(static_cast<std::uint16_t>(ch), static_cast<std::uint8_t>(ch));
   const auto code = common::Cp437FromUnicode(ch);
-  if (!code || *code < 0x20) return std::nullopt;
+  if (!code) return std::nullopt;
   return Event::Char(*code);
 }
 

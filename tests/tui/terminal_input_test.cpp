@@ -1,0 +1,117 @@
+// What terminal input becomes, and how attributes look on a terminal.
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include "tui/backend/attribute_map.h"
+#include "tui/backend/key_translation.h"
+#include "tui/keys.h"
+
+namespace {
+
+struct CharCase {
+  char32_t typed;
+  std::optional<std::uint16_t> code;  // nullopt: refused
+  std::uint8_t char_code;
+  bool text = true;
+};
+
+class TypedChar : public ::testing::TestWithParam<CharCase> {};
+
+TEST_P(TypedChar, BecomesItsCp437CodeOrIsRefused) {
+  const CharCase& c = GetParam();
+  const auto e = tui::TranslateTypedChar(c.typed);
+  ASSERT_EQ(e.has_value(), c.code.has_value()) << static_cast<unsigned>(c.typed);
+  if (!e) return;
+  EXPECT_EQ(e->kind, tui::kEvKeyDown);
+  EXPECT_EQ(e->key.code, *c.code);
+  EXPECT_EQ(e->key.char_code, c.char_code);
+  EXPECT_EQ(e->key.text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chars, TypedChar,
+    ::testing::Values(CharCase{U'a', 0x61, 0x61}, CharCase{U' ', 0x20, 0x20}, CharCase{U'\u00E9', 0x82, 0x82},
+                      CharCase{U'\u2591', 0xB0, 0xB0}, CharCase{U'\u00A7', 0x00, 0x15},  // section sign: a low code, not Ctrl-U
+                      CharCase{U'\u20AC', std::nullopt, 0}, CharCase{U'\u4E2D', std::nullopt, 0},
+                      CharCase{U'\r', tui::kKbEnter, 0x0D, false}, CharCase{U'\t', tui::kKbTab, 0x09, false},
+                      CharCase{0x7F, tui::kKbBack, 0x08, false}, CharCase{0x1B, tui::kKbEsc, 0x1B, false},
+                      CharCase{0x19, tui::kKbCtrlY, 0x19, false}));
+
+struct KeyCase {
+  int curses_key;
+  std::uint16_t code;
+};
+
+class CursesKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(CursesKey, MapsToThePcKeyCode) {
+  const auto e = tui::TranslateCursesKey(GetParam().curses_key, nullptr);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->key.code, GetParam().code);
+  EXPECT_EQ(e->key.char_code, GetParam().code & 0xFF);
+  EXPECT_FALSE(e->key.text);
+}
+
+// xterm numbers modified function keys in blocks of twelve.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CursesKey,
+    ::testing::Values(KeyCase{KEY_F(10), tui::kKbF10}, KeyCase{KEY_F(5), tui::kKbF5}, KeyCase{KEY_F(6), tui::kKbF6},
+                      KeyCase{KEY_F(12 + 6), tui::kKbShiftF6}, KeyCase{KEY_F(24 + 5), tui::kKbCtrlF5},
+                      KeyCase{KEY_F(48 + 3), tui::kKbAltF3}, KeyCase{KEY_LEFT, tui::kKbLeft},
+                      KeyCase{KEY_HOME, tui::kKbHome}, KeyCase{KEY_DC, tui::kKbDel}, KeyCase{KEY_BTAB, tui::kKbShiftTab},
+                      KeyCase{KEY_BACKSPACE, tui::kKbBack}));
+
+TEST(CursesKey, ExtendedNamesAndUnknownKeys) {
+  EXPECT_EQ(tui::TranslateCursesKey(1000, "kLFT5")->key.code, tui::kKbCtrlLeft);
+  EXPECT_FALSE(tui::TranslateCursesKey(1001, "kUP3").has_value());
+}
+
+TEST(AltKeys, LettersAndDigitsHavePcScanCodes) {
+  EXPECT_EQ(tui::AltCode('x'), tui::kKbAltX);
+  EXPECT_EQ(tui::AltCode('X'), 0x2D00);
+  EXPECT_EQ(tui::AltCode('c'), 0x2E00);
+  EXPECT_EQ(tui::AltCode('q'), 0x1000);
+  EXPECT_EQ(tui::AltCode('1'), 0x7800);
+  EXPECT_EQ(tui::AltCode('-'), 0);
+  for (char c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(tui::AltLetter(tui::AltCode(c)), c);
+  EXPECT_EQ(tui::TranslateAltChar(U'x')->key.code, tui::kKbAltX);
+  EXPECT_FALSE(tui::TranslateAltChar(U'\u00E9').has_value());
+}
+
+struct StyleCase {
+  std::uint8_t attr;
+  bool colors;
+  bool sixteen;
+  tui::TerminalStyle style;
+};
+
+class Style : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(Style, ForTheTerminal) {
+  const StyleCase& c = GetParam();
+  const tui::TerminalStyle s = tui::StyleFor(c.attr, c.colors, c.sixteen);
+  if (c.colors) {
+    EXPECT_EQ(s.foreground, c.style.foreground);
+    EXPECT_EQ(s.background, c.style.background);
+  }
+  EXPECT_EQ(s.bold, c.style.bold);
+  EXPECT_EQ(s.reverse, c.style.reverse);
+  EXPECT_EQ(s.underline, c.style.underline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attrs, Style,
+    ::testing::Values(StyleCase{0x3E, true, true, {14, 3, false, false, false}},   // yellow on cyan
+                      StyleCase{0x3E, true, false, {6, 3, true, false, false}},    // brown made bright by bold
+                      StyleCase{0x07, false, false, {7, 0, false, false, false}},  // monochrome normal
+                      StyleCase{0x70, false, false, {7, 0, false, true, false}},   // reverse
+                      StyleCase{0x0F, false, false, {7, 0, true, false, false}},   // bright
+                      StyleCase{0x01, false, false, {7, 0, false, false, true}},   // underline
+                      StyleCase{0x7F, false, false, {7, 0, true, true, false}}));
+
+TEST(Style, PcColoursInTerminalOrder) {
+  const int expected[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN, COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(tui::CursesColorOf(i), expected[i]);
+}
+
+}  // namespace

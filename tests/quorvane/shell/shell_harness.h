@@ -1,0 +1,36 @@
+// The menu screen on the headless back end, in a scratch directory, with
+// Go counted instead of generating (unless a test asks for the real one).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "quorvane/core/list_settings.h"
+#include "quorvane/shell/list_shell.h"
+#include "tests/support/scratch_dir.h"
+#include "tui/backend/headless_backend.h"
+
+namespace shelltest {
+
+class ShellHarness : public ::testing::Test {
+ protected:
+  testsupport::ScratchDir dir;
+  tui::HeadlessBackend screen{80, 25};
+  int go_count = 0;
+  quorvane::ListShell shell{screen, [this] { ++go_count; }};
+
+  void SetUp() override {
+    quorvane::Settings() = quorvane::ListSettings{};
+    shell.Init();
+  }
+  void TearDown() override { quorvane::Settings() = quorvane::ListSettings{}; }
+
+  std::string Row(int y) const { return screen.Screen().RowText(y); }
+  std::string FileBytes() const { return testsupport::ReadBytes(dir / "FList.cnf"); }
+
+  // The screen positions of the configuration dialog's parts, 80x25.
+ public:
+  static constexpr int kDialogX = 9, kDialogY = 1 + 4;
+  static tui::Point InDialog(int x, int y) { return {kDialogX + x, kDialogY + y}; }
+};
+
+}  // namespace shelltest

@@ -26,7 +26,9 @@ FileLock::~FileLock() { Unlock(); }
 
 bool FileLock::TryLock(int fd, std::chrono::milliseconds wait, std::string* reason) {
   Unlock();
-  const auto deadline = std::chrono::steady_clock::now() + wait;
+  // The wait is the sum of the pauses slept, not a reading of the clock: a
+  // clock that stands still (a test's faked time, say) must not make it endless.
+  std::chrono::milliseconds waited{0};
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
     struct flock fl = WholeFile(F_WRLCK);
@@ -38,11 +40,12 @@ bool FileLock::TryLock(int fd, std::chrono::milliseconds wait, std::string* reas
       if (reason) *reason = std::strerror(errno);
       return false;
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (waited >= wait) {
       if (reason) *reason = "still locked by another run after " + std::to_string(wait.count() / 1000) + " s";
       return false;
     }
     std::this_thread::sleep_for(pause);
+    waited += pause;
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
 }

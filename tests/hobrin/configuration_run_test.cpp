@@ -1,0 +1,126 @@
+// Configuration mode on a private copy of the program: what it asks, what it
+// stores in the executable, and what it leaves alone.
+#include <sys/stat.h>
+
+#include "hobrin_run.h"
+
+namespace {
+
+using testsupport::ReadBytes;
+namespace fs = std::filesystem;
+
+constexpr const char* kBanner = "--------=[ Hobrin Ver. 1.0 ]=--------\n";
+constexpr const char* kFdPrompt = "Please Enter Full Path To FD          : C:\\FD\\";
+constexpr const char* kBbsPrompt = "Please Enter Full Path To BBS         : C:\\BBS\\";
+
+std::size_t BlockOffset(const std::string& exe) { return exe.find(std::string("\x08I.D-AREA", 9)); }
+
+struct PathCase {
+  const char* what;
+  std::string typed_fd, typed_bbs;
+  std::string stored_fd, stored_bbs;
+};
+
+class ConfigurationRun : public HobrinRun, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(ConfigurationRun, StoresTheCleanedPathsAndNothingElse) {
+  const PathCase& c = GetParam();
+  // Reserved bytes as some earlier tool left them; they must survive.
+  hobrin::SettingsBlock before = hobrin_fixtures::ReadExecutableSettings(program);
+  for (std::size_t i = 0; i < before.Reserved.size(); ++i) before.Reserved[i] = static_cast<std::uint8_t>(0xA0 + i);
+  hobrin_fixtures::StoreExecutableSettings(program, before);
+  ::chmod(program.c_str(), 0751);
+  const std::string exe_before = ReadBytes(program);
+
+  const auto r = RunAt("1994-03-07 10:00:00", {"/C", "ignored"}, c.typed_fd + "\n" + c.typed_bbs + "\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, std::string(kBanner) + kFdPrompt + c.stored_fd + "\n" + kBbsPrompt + c.stored_bbs + "\n\n");
+
+  const std::string exe_after = ReadBytes(program);
+  ASSERT_EQ(exe_after.size(), exe_before.size()) << "the file keeps its length";
+  const std::size_t at = BlockOffset(exe_after);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(at, BlockOffset(exe_before));
+  EXPECT_EQ(exe_after.substr(0, at), exe_before.substr(0, at));
+  EXPECT_EQ(exe_after.substr(at + 833), exe_before.substr(at + 833)) << "only the block's bytes change";
+
+  const hobrin::SettingsBlock after = hobrin_fixtures::ReadExecutableSettings(program);
+  EXPECT_EQ(after.FdPath.view(), c.stored_fd);
+  EXPECT_EQ(after.BbsPath.view(), c.stored_bbs);
+  EXPECT_EQ(after.DropFileName.view(), "door.sys");
+  EXPECT_EQ(after.Reserved, before.Reserved);
+  EXPECT_EQ(after.Filler, before.Filler);
+  struct stat st;
+  ASSERT_EQ(::stat(program.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0751u) << "permissions kept";
+  // No BBS or FrontDoor file was looked for or made, nothing left beside it.
+  std::vector<std::string> entries;
+  for (const auto& e : fs::directory_iterator(dir / "node")) entries.push_back(e.path().filename().string());
+  EXPECT_EQ(entries, std::vector<std::string>{"hobrin"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ConfigurationRun,
+    ::testing::Values(PathCase{"empty_input_stores_the_defaults", "", "", "C:\\FD\\", "C:\\BBS\\"},
+                      PathCase{"closing_backslash_added", "d:\\mail\\fd", "c:\\bbs\\", "D:\\MAIL\\FD\\", "C:\\BBS\\"},
+                      PathCase{"blanks_removed", "e : \\ f d \\  ", "   ", "E:\\FD\\", "\\"},
+                      PathCase{"only_a_to_z_upper_cased", "c:\\caf\x82\\", "c:\\\x84rger", "C:\\CAF\x82\\",
+                               "C:\\\x84RGER\\"},
+                      PathCase{"crlf_typed_line_end", "x:\\fd\r", "y:\\bbs\r", "X:\\FD\\", "Y:\\BBS\\"}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(HobrinRun, TheNextRunUsesTheStoredPaths) {
+  hobrin_fixtures::Installation spec;
+  spec.fd_path = "C:\\MAIL\\FD\\";
+  spec.bbs_path = "C:\\RA\\";
+  spec.user_path = "C:\\RA\\USERS\\";
+  Install(spec);
+  ASSERT_EQ(RunAt("1994-03-07 10:00:00", {"/c"}, "c:\\mail\\fd\nc:\\ra\n").exit_code, 0);
+  const auto r = Logon("1994-03-07 10:00:00");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(std::filesystem::file_size(Host("C:\\MAIL\\FD\\inbound.his")), 2 * 102u);
+}
+
+TEST_F(HobrinRun, AReadOnlyProgramFileIsNotRewritten) {
+  ::chmod(program.c_str(), 0555);
+  const std::string before = ReadBytes(program);
+  const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
+  EXPECT_EQ(r.exit_code, 103);
+  EXPECT_NE(r.out.find("Runtime error 103 at "), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadBytes(program), before);
+}
+
+TEST_F(HobrinRun, AProgramInAReadOnlyFolderIsNotReplaced) {
+  const std::string before = ReadBytes(program);
+  ::chmod((dir / "node").c_str(), 0555);
+  const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
+  ::chmod((dir / "node").c_str(), 0755);
+  EXPECT_EQ(r.exit_code, 103);
+  EXPECT_NE(r.out.find("Runtime error 103 at "), std::string::npos) << r.out;
+  EXPECT_EQ(ReadBytes(program), before);
+}
+
+TEST_F(HobrinRun, WithoutTheMarkerInTheFileNothingIsWrittenAndTheRunEndsNormally) {
+  std::string exe = ReadBytes(program);
+  const std::size_t at = BlockOffset(exe);
+  ASSERT_NE(at, std::string::npos);
+  exe[at + 1] = 'X';
+  testsupport::WriteBytes(program, exe);
+  const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out.ends_with("D:\\BBS\\\n\n")) << r.out;
+  EXPECT_EQ(ReadBytes(program), exe);
+}
+
+TEST(HobrinExecutable, HoldsTheMarkerExactlyOnce) {
+  const std::string exe = ReadBytes(testsupport::BuiltProgram("hobrin"));
+  const std::string marker("\x08I.D-AREA", 9);
+  const std::size_t first = exe.find(marker);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(exe.find(marker, first + 1), std::string::npos);
+  EXPECT_EQ(exe.find("I.D-AREA", first + 2), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// A node's folder and drive C: in a scratch directory, a private copy of the
+// built hobrin (configuration rewrites it) and ways to run it at a fixed
+// moment and read back what it wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "common/record_layout.h"
+#include "fixtures/hobrin/installation.h"
+#include "hobrin/history_records.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_dir.h"
+
+inline constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// "YYYY-MM-DD hh:mm:ss" of a count of seconds since 1970, in UTC.
+inline std::string UtcText(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+class HobrinRun : public ::testing::Test {
+ protected:
+  testsupport::ScratchDir dir;
+  std::filesystem::path program = dir / "node" / "hobrin";
+
+  void SetUp() override {
+    if (!std::filesystem::exists(kFakeTimeLibrary))
+      GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps installs it)";
+    std::filesystem::create_directories(dir / "node");
+    std::filesystem::copy_file(testsupport::BuiltProgram("hobrin"), program);
+  }
+
+  hobrin_fixtures::HostLayout Layout(const std::string& node_dir = "node") const {
+    return {dir / node_dir, dir / "C"};
+  }
+  void Install(const hobrin_fixtures::Installation& spec) { hobrin_fixtures::WriteInstallation(spec, Layout()); }
+
+  // Runs the copy in the node's folder with the clock frozen at `utc` (TZ=UTC).
+  testsupport::ProgramResult RunAt(const std::string& utc, std::vector<std::string> words, std::string input = "",
+                                   const std::string& node_dir = "node", std::vector<std::string> env = {}) const {
+    std::vector<std::string> args = {program.string()};
+    args.insert(args.end(), words.begin(), words.end());
+    env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+    env.push_back(std::string("LD_PRELOAD=") + kFakeTimeLibrary);
+    env.push_back("FAKETIME=" + utc);
+    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    bool tz_given = false;
+    for (const auto& e : env) tz_given |= e.rfind("TZ=", 0) == 0;
+    if (!tz_given) env.push_back("TZ=UTC");
+    return testsupport::RunProgram({args, env, {}, std::move(input), dir / node_dir});
+  }
+  testsupport::ProgramResult Logon(const std::string& utc, const std::string& node = "1") const {
+    return RunAt(utc, {"/O", node});
+  }
+  testsupport::ProgramResult Logoff(const std::string& utc, const std::string& node = "1") const {
+    return RunAt(utc, {node});
+  }
+
+  std::filesystem::path Host(const std::string& dos_name) const { return Layout().HostPathOf(dos_name); }
+  std::string Read(const std::string& dos_name) const { return testsupport::ReadBytes(Host(dos_name)); }
+  bool Exists(const std::string& dos_name) const { return std::filesystem::exists(Host(dos_name)); }
+
+  std::int64_t HistoryCount() const {
+    return static_cast<std::int64_t>(std::filesystem::file_size(Host("C:\\FD\\inbound.his"))) / 102;
+  }
+  hobrin::HistoryRecord HistoryAt(std::int64_t n) const {
+    const std::string all = Read("C:\\FD\\inbound.his");
+    const auto* p = reinterpret_cast<const std::uint8_t*>(all.data()) + n * 102;
+    return common::Decode<hobrin::HistoryRecord>(std::span<const std::uint8_t>(p, 102));
+  }
+  hobrin::LastCallBlock LastCall() const {
+    const std::string all = Read("C:\\FD\\lastcall.fd");
+    return common::Decode<hobrin::LastCallBlock>(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(all.data()), 84));
+  }
+};

@@ -1,0 +1,70 @@
+// Many nodes log on and off at the same moment: every call gets its own
+// history record and every logoff corrects its own.
+#include <algorithm>
+#include <future>
+
+#include "hobrin_run.h"
+
+namespace {
+
+using testsupport::ReadBytes;
+
+constexpr int kNodes = 16;
+
+TEST_F(HobrinRun, SimultaneousLogonsAndLogoffsLoseNoRecord) {
+  hobrin_fixtures::Installation spec;
+  spec.users.clear();
+  for (int n = 0; n <= kNodes; ++n) spec.users.push_back({10.0 * n, 0});
+  spec.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  spec.door_sys.reset();
+  Install(spec);
+  for (int n = 1; n <= kNodes; ++n) {
+    hobrin_fixtures::Caller caller;
+    caller.name = "CALLER " + std::to_string(n);
+    caller.user_number = std::to_string(n);
+    testsupport::WriteBytes(dir / ("node" + std::to_string(n)) / "door.sys",
+                            hobrin_fixtures::DoorSysText(hobrin_fixtures::StandardDoorSys(caller)));
+  }
+  auto all_nodes = [&](bool logon, const std::string& utc) {
+    std::vector<std::future<testsupport::ProgramResult>> runs;
+    for (int n = 1; n <= kNodes; ++n)
+      runs.push_back(std::async(std::launch::async, [&, n] {
+        const std::string node = std::to_string(n);
+        return RunAt(utc, logon ? std::vector<std::string>{"/O", node} : std::vector<std::string>{node}, "",
+                     "node" + node);
+      }));
+    for (auto& r : runs) {
+      const auto result = r.get();
+      EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    }
+  };
+
+  all_nodes(true, "1994-03-07 10:00:00");
+  ASSERT_EQ(HistoryCount(), 2 + kNodes);
+  std::vector<int> record_of(kNodes + 1, -1);
+  for (int n = 1; n <= kNodes; ++n) {
+    const std::string node = std::to_string(n);
+    const std::string state = ReadBytes(dir / ("node" + node) / ("bbs" + node + ".inf"));
+    const int index = std::stoi(state.substr(state.rfind("\r\n", state.size() - 3) + 2));
+    record_of[n] = index;
+    EXPECT_EQ(HistoryAt(index).CallerName.view(), "CALLER " + std::to_string(n) + " (User #" + std::to_string(n) + ")")
+        << "the state file of node " << n << " names its own record";
+  }
+  std::sort(record_of.begin() + 1, record_of.end());
+  for (int n = 1; n <= kNodes; ++n) EXPECT_EQ(record_of[n], n + 1) << "every record number is used once";
+
+  // Everyone uploaded 1 K more.
+  std::vector<hobrin_fixtures::User> after;
+  for (int n = 0; n <= kNodes; ++n) after.push_back({10.0 * n + 1, 0});
+  testsupport::WriteBytes(Host("C:\\BBS\\user.lst"), hobrin_fixtures::UserListBytes(after));
+  all_nodes(false, "1994-03-07 10:05:00");
+  ASSERT_EQ(HistoryCount(), 2 + kNodes);
+  for (int i = 2; i < 2 + kNodes; ++i) {
+    const hobrin::HistoryRecord r = HistoryAt(i);
+    EXPECT_EQ(r.OnlineSeconds, 300) << "record " << i << " " << r.CallerName.view();
+    EXPECT_EQ(r.BytesUp, 1024) << "record " << i << " " << r.CallerName.view();
+  }
+  EXPECT_EQ(HistoryAt(1).CallerName.view(), "Mail hub");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "tests/quorvane/shell/tmux_session.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace shelltest {
+namespace {
+
+// How long a step may take before the run counts as stuck; a healthy one
+// takes a fraction of this.
+constexpr auto kPatience = std::chrono::seconds(10);
+constexpr auto kPoll = std::chrono::milliseconds(20);
+
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) throw std::runtime_error("cannot run " + command);
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::string Hex(int byte) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02x", byte & 0xFF);
+  return buf;
+}
+
+}  // namespace
+
+std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (const char c : s) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+TmuxSession::TmuxSession() {
+  static int counter = 0;
+  socket_ = "bbs-shell-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+
+std::string TmuxSession::Tmux(const std::string& args) {
+  return Run("tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null");
+}
+
+void TmuxSession::Start(const std::filesystem::path& cwd, const std::string& command, int width, int height) {
+  const std::string inner = "env LC_ALL=C.UTF-8 sh -c " + ShellQuote(command);
+  Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -c " +
+       ShellQuote(cwd.string()) + " " + ShellQuote(inner));
+}
+
+void TmuxSession::Keys(const std::vector<std::string>& keys) {
+  for (const auto& k : keys) {
+    Tmux("send-keys " + ShellQuote(k));
+    // One key at a time, as typed: Esc must not run into the next key.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+}
+
+void TmuxSession::Text(const std::string& literal) {
+  Tmux("send-keys -l " + ShellQuote(literal));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+void TmuxSession::Click(int x, int y) {
+  // ESC [ M, then button+32 (0 press, 3 release), column+33, row+33.
+  for (const int button : {0, 3}) {
+    Tmux("send-keys -H 1b 5b 4d " + Hex(32 + button) + " " + Hex(33 + x) + " " + Hex(33 + y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+}
+
+void TmuxSession::Resize(int width, int height) {
+  Tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
+}
+
+std::string TmuxSession::Screen() { return Tmux("capture-pane -p"); }
+
+std::string TmuxSession::ScreenWithColours() { return Tmux("capture-pane -p -e"); }
+
+bool TmuxSession::WaitFor(const std::string& text) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < end) {
+    if (Screen().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return false;
+}
+
+bool TmuxSession::WaitUntilGone(const std::string& text) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < end) {
+    if (Screen().find(text) == std::string::npos) return true;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return false;
+}
+
+int TmuxSession::ChildPid() {
+  const std::string shell_pid = Tmux("display-message -p '#{pane_pid}'");
+  const int pid = std::atoi(shell_pid.c_str());
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  int child = 0;
+  children >> child;
+  return child;
+}
+
+std::string WaitForLine(const std::filesystem::path& file) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream in(file);
+    std::string line;
+    if (in && std::getline(in, line) && in.good()) return line;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return "";
+}
+
+}  // namespace shelltest

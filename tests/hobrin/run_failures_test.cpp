@@ -45,7 +45,7 @@ TEST_P(RunFailure, StopsWithItsNumberAndWritesNothingToFrontDoor) {
   if (c.change_disk) c.change_disk(Layout(), node);
   const std::string history = Exists(kHistory) ? Read(kHistory) : "";
   const std::string lastcall = Exists(kLastCall) ? Read(kLastCall) : "";
-  const std::string state = fs::exists(node / "bbs1.inf") ? ReadBytes(node / "bbs1.inf") : "";
+  const std::string state = fs::is_regular_file(node / "bbs1.inf") ? ReadBytes(node / "bbs1.inf") : "";
 
   const auto r = c.logon ? Logon("1994-03-07 10:00:00") : Logoff("1994-03-07 10:00:00");
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
@@ -76,14 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"status_dat_missing", true, nullptr,
                     [](Disk r, const fs::path&) { Remove(r, "C:\\BBS\\status.dat"); }, 2,
                     StateFile::Absent},
-        FailureCase{"bbs_directory_missing", true, [](Installation& s) { s.bbs_path = "C:\\NOBBS\\"; },
-                    [](Disk r, const fs::path&) { fs::remove_all(r.drive_c / "NOBBS"); }, 3,
+        FailureCase{"bbs_directory_missing", true, nullptr,
+                    [](Disk r, const fs::path&) { fs::remove_all(r.drive_c / "BBS"); }, 3,
                     StateFile::Absent},
         FailureCase{"status_dat_short", true, nullptr,
                     [](Disk r, const fs::path&) {
                       fs::resize_file(r.HostPathOf("C:\\BBS\\status.dat"), 6252);
                     },
                     100, StateFile::Absent},
+        FailureCase{"fd_directory_missing", true, nullptr,
+                    [](Disk r, const fs::path&) { fs::remove_all(r.drive_c / "FD"); }, 3, StateFile::Absent},
         FailureCase{"inbound_his_missing", true, nullptr,
                     [](Disk r, const fs::path&) { Remove(r, kHistory); }, 2, StateFile::Absent},
         FailureCase{"lastcall_fd_missing", true, nullptr,

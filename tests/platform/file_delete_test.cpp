@@ -1,0 +1,41 @@
+#include "platform/file_delete.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+struct DeleteCase {
+  const char* what;
+  const char* dos_name;
+  int error;
+};
+
+class FileDelete : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(FileDelete, DeletesByDosNameOrTellsWhy) {
+  testsupport::ScratchDir dir;
+  testsupport::WriteBytes(dir / "bbs3.inf", "1\r\n");
+  std::filesystem::create_directory(dir / "folder");
+  int error = -1;
+  const bool ok = platform::TryDeleteFile(GetParam().dos_name, &error);
+  EXPECT_EQ(ok, GetParam().error == 0);
+  EXPECT_EQ(error, GetParam().error);
+  EXPECT_EQ(std::filesystem::exists(dir / "bbs3.inf"), GetParam().error != 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileDelete,
+                         ::testing::Values(DeleteCase{"exact", "bbs3.inf", 0}, DeleteCase{"other_case", "BBS3.INF", 0},
+                                           DeleteCase{"missing", "bbs4.inf", 2},
+                                           DeleteCase{"no_such_folder", "nofolder\\bbs3.inf", 3},
+                                           DeleteCase{"a_folder", "folder", 5}),
+                         [](const auto& p) { return std::string(p.param.what); });
+
+TEST(FileDeleteDeathTest, DeleteStopsWithTheErrorNumber) {
+  testsupport::ScratchDir dir;
+  EXPECT_EXIT(platform::DeleteFile("bbs9.inf"), ::testing::ExitedWithCode(2), "cannot delete bbs9.inf");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// How much a call costs with a long history: a logon and a logoff on a node
+// whose inbound.his holds 1,000,000 records, against the same on an empty
+// one, measured alternately in the same run. The record count comes from the
+// file's length, so the ratio should stay near 1 (target <= 1.1).
+//
+//   hobrin_history_bench [RECORDS [ROUNDS]]     (default 1000000 101)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixtures/hobrin/installation.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One run of the program in `cwd` with drive C: under it; seconds taken.
+double Run(const std::string& program, const fs::path& cwd, std::vector<std::string> words) {
+  std::vector<std::string> env_strings = {"DOSDRIVE_C=" + (cwd / "C").string(), "TZ=UTC"};
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("DOSDRIVE_C=", 0) != 0 && std::string(*e).rfind("TZ=", 0) != 0)
+      env_strings.push_back(*e);
+  std::vector<char*> envp, argv;
+  for (auto& s : env_strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string prog = program;
+  argv.push_back(prog.data());
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", program.c_str());
+    std::exit(1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "hobrin failed in %s\n", cwd.c_str());
+    std::exit(1);
+  }
+  return seconds;
+}
+
+fs::path MakeNode(const fs::path& root, std::int64_t records) {
+  hobrin_fixtures::Installation spec;
+  spec.history_header = false;
+  spec.blank_history_records = records;
+  fs::remove_all(root);
+  hobrin_fixtures::WriteInstallation(spec, {root, root / "C"});
+  return root;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 101;
+  const std::string program = (fs::canonical(fs::path(argv[0])).parent_path() / "hobrin").string();
+  const fs::path base = fs::temp_directory_path() / ("hobrin-bench-" + std::to_string(::getpid()));
+  const fs::path empty = MakeNode(base / "empty", 0);
+  const fs::path large = MakeNode(base / "large", records);
+
+  const auto history_size = fs::file_size(large / "C" / "FD" / "inbound.his");
+  auto call = [&](const fs::path& node) { return Run(program, node, {"/O", "1"}) + Run(program, node, {"1"}); };
+  call(empty);  // warm the page cache and the program's pages
+  call(large);
+  std::vector<double> on_empty, on_large;
+  for (int i = 0; i < rounds; ++i) {
+    on_empty.push_back(call(empty));
+    on_large.push_back(call(large));
+  }
+  fs::remove_all(base);
+
+  const double e = Median(on_empty), l = Median(on_large);
+  std::printf("history: %lld records (%llu bytes) against an empty one, %d rounds of a logon and a logoff\n"
+              "(each logon adds a record to both)\n",
+              static_cast<long long>(records), static_cast<unsigned long long>(history_size), rounds);
+  std::printf("median call: %.3f ms with the long history, %.3f ms with the empty one   ratio: %.3f (target <= 1.1)\n",
+              l * 1000, e * 1000, l / e);
+  return 0;
+}

@@ -84,6 +84,20 @@ TEST(Dialog, ModalWhileOpen) {
   EXPECT_FALSE(h.app.EndState().has_value());  // Alt-X did not end the application
 }
 
+TEST(Dialog, ScreenSmallerThanTheDialogClipsIt) {
+  Harness h;
+  h.screen.PushResize(12, 4);
+  std::string top;
+  h.screen.PushStep([&] { top = h.screen.Screen().Text(); });
+  h.screen.PushKey(tui::kKbEsc);
+  EXPECT_EQ(h.app.ExecView(h.dialog), tui::kCmCancel);
+  EXPECT_EQ(h.app.Size(), (tui::Point{12, 4}));
+  EXPECT_EQ(h.screen.Screen().Width(), 12);
+  // Re-centred on the 12x2 desktop: only its middle shows.
+  EXPECT_EQ(h.dialog->Origin(), (tui::Point{-9, -4}));
+  EXPECT_FALSE(top.empty());
+}
+
 TEST(Dialog, FrameTitleAndCloseIcon) {
   Harness h;
   std::string top, side;

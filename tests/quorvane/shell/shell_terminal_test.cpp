@@ -202,6 +202,23 @@ TEST_F(TerminalRun, GoWithoutBoardsFileEndsOnThePlainScreenWithCode2) {
   ExpectMenuGone();
 }
 
+TEST_F(TerminalRun, FailedSaveReportsOnThePlainScreen) {
+  // A directory where FList.cnf belongs: it cannot be read, nor replaced.
+  std::filesystem::create_directory(dir / "FList.cnf");
+  StartProgram();
+  ASSERT_TRUE(tmux.WaitFor("Configure"));
+  tmux.Keys({"M-c", "Escape"});
+  const int code = ExitCode();
+  EXPECT_GT(code, 2);
+  EXPECT_TRUE(ModesRestored());
+  const std::string screen = tmux.Screen();
+  EXPECT_NE(screen.find("Runtime error " + std::string(code < 100 ? "0" : "") + std::string(code < 10 ? "0" : "") +
+                        std::to_string(code) + " at "),
+            std::string::npos)
+      << screen;
+  ExpectMenuGone();
+}
+
 TEST_F(TerminalRun, FatalSignalGivesTheTerminalBack) {
   StartProgram();
   ASSERT_TRUE(tmux.WaitFor("Configure"));

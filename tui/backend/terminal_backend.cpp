@@ -267,19 +267,17 @@ Input TerminalBackend::Next() {
       continue;
     }
     if (ch == 0x1B) {
-      // Esc alone, or the first half of an Alt key.
+      // Esc alone, or the first half of an Alt key. Anything else that
+      // follows at once is Esc and then a key of its own.
       wtimeout(stdscr, kAltWindowMs);
       wint_t next = 0;
       const int more = wget_wch(stdscr, &next);
       wtimeout(stdscr, -1);
       if (more == OK) {
         if (auto e = TranslateAltChar(static_cast<char32_t>(next))) return {Input::Kind::kEvent, *e};
-        continue;
-      }
-      if (more == KEY_CODE_YES) {
-        if (auto e = TranslateCursesKey(static_cast<int>(next), keyname(static_cast<int>(next))))
-          return {Input::Kind::kEvent, *e};
-        continue;
+        unget_wch(static_cast<wchar_t>(next));
+      } else if (more == KEY_CODE_YES) {
+        ungetch(static_cast<int>(next));
       }
     }
     if (auto e = TranslateTypedChar(static_cast<char32_t>(ch))) return {Input::Kind::kEvent, *e};

@@ -98,7 +98,8 @@ TEST_F(TerminalRun, MenuScreenF10AndAltXGiveTheTerminalBack) {
   tmux.Keys({"F10", "Enter"});
   ASSERT_TRUE(tmux.WaitFor("About Quorvane")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("Quit to DOS  Alt-X"), std::string::npos);
-  tmux.Keys({"Escape", "Escape"});
+  // Two Esc keys arriving together are two Esc keys, not an Alt key.
+  tmux.Burst({"Escape", "Escape"});
   ASSERT_TRUE(tmux.WaitUntilGone("About Quorvane"));
   tmux.Keys({"M-x"});
   EXPECT_EQ(ExitCode(), 0);

@@ -53,7 +53,7 @@ TmuxSession::TmuxSession() {
 TmuxSession::~TmuxSession() { Tmux("kill-server"); }
 
 std::string TmuxSession::Tmux(const std::string& args) {
-  return Run("tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null");
+  return Run("LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null");
 }
 
 void TmuxSession::Start(const std::filesystem::path& cwd, const std::string& command, int width, int height) {
@@ -68,6 +68,12 @@ void TmuxSession::Keys(const std::vector<std::string>& keys) {
     // One key at a time, as typed: Esc must not run into the next key.
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
   }
+}
+
+void TmuxSession::Burst(const std::vector<std::string>& keys) {
+  std::string args = "send-keys";
+  for (const auto& k : keys) args += " " + ShellQuote(k);
+  Tmux(args);
 }
 
 void TmuxSession::Text(const std::string& literal) {

@@ -20,6 +20,8 @@ class TmuxSession {
   void Start(const std::filesystem::path& cwd, const std::string& command, int width = 80, int height = 25);
   // tmux key names: "F10", "Enter", "Escape", "M-x", "Tab", or text.
   void Keys(const std::vector<std::string>& keys);
+  // All in one go, arriving together as fast typing or a paste would.
+  void Burst(const std::vector<std::string>& keys);
   void Text(const std::string& literal);
   // A left click at a 0-based cell, as an xterm reports it.
   void Click(int x, int y);

@@ -151,8 +151,10 @@ struct RealCase {
 class RealDropFiles : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealDropFiles, GiveTheCallerAPersonReadsInThem) {
+  // The registration's environment names the source tree; the build's own
+  // record of it stands in where that does not arrive.
   const char* source = std::getenv("BBS_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
+  if (!source) source = HOBRIN_TEST_SOURCE_DIR;
   const auto folder = std::filesystem::path(source) / ".." / "shared" / "realworld" / "doorsys";
   if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no real-world door.sys files at " << folder;
   const RealCase& c = GetParam();

@@ -105,6 +105,7 @@ void RunHistory(RunMode mode, std::string_view node_text) {
     StampNow(record);
 
     if (caller.ConnectionValue > 0) {
+      ClearCallLine();
       if (logon) {
         ShowLogonLines(record);
       } else {

@@ -16,12 +16,16 @@ void LineAt(unsigned row, std::string_view text) {
 }
 }  // namespace
 
-void ShowBanner() {
+void ClearCallLine() {
   auto& con = platform::Console::Instance();
-  LineAt(5, kProductLine);
   con.GotoXY(kColumn, 7);
   con.ClearToEndOfLine();
-  con.TextColor(7);
+}
+
+void ShowBanner() {
+  LineAt(5, kProductLine);
+  ClearCallLine();
+  platform::Console::Instance().TextColor(7);
 }
 
 void ShowLogonLines(const HistoryRecord& r) {

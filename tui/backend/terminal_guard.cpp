@@ -36,7 +36,9 @@ void Arm(std::string restore, const termios& saved) {
   g_restore_length = std::min(restore.size(), sizeof g_restore);
   std::memcpy(g_restore, restore.data(), g_restore_length);
   g_saved = saved;
-  g_armed = true;
+  // Armed again with a better sequence: the handlers are in place already,
+  // and the ones saved must stay the program's own.
+  if (g_armed.exchange(true)) return;
   struct sigaction sa {};
   sa.sa_handler = OnFatalSignal;
   sigemptyset(&sa.sa_mask);

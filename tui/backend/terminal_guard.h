@@ -10,6 +10,7 @@
 namespace tui::terminal_guard {
 
 // `restore` is what leaves full-screen mode; `saved` the modes to put back.
+// Arming again only replaces them.
 void Arm(std::string restore, const termios& saved);
 // The normal shutdown has run: the handlers go, the old ones come back.
 void Disarm();

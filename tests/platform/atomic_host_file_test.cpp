@@ -1,0 +1,48 @@
+// Replacing a file named by its host path, as a program rewrites its own
+// executable while it runs from it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+std::span<const std::uint8_t> Bytes(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+TEST(AtomicHostFile, ReplacesAnOpenFileAndKeepsItsMode) {
+  testsupport::ScratchDir dir;
+  const std::string path = (dir / "program").string();
+  WriteBytes(path, "old program");
+  ::chmod(path.c_str(), 0751);
+  // Still open for reading, as a running program's file is.
+  FILE* running = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(running, nullptr);
+  ASSERT_EQ(platform::ReplaceHostFileAtomically(path, Bytes("new program")).error, 0);
+  char old[12] = {};
+  EXPECT_EQ(std::fread(old, 1, 11, running), 11u);
+  EXPECT_STREQ(old, "old program") << "the running copy keeps what it was started from";
+  std::fclose(running);
+  EXPECT_EQ(ReadBytes(path), "new program");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+}
+
+TEST(AtomicHostFile, AFailureLeavesTheOldFileWholeAndNothingBesideIt) {
+  testsupport::ScratchDir dir;
+  WriteBytes(dir / "program", "old");
+  EXPECT_NE(platform::ReplaceHostFileAtomically((dir / "missing" / "program").string(), Bytes("new")).error, 0);
+  EXPECT_EQ(ReadBytes(dir / "program"), "old");
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace

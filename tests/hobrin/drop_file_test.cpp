@@ -146,6 +146,7 @@ struct RealCase {
   const char* city;
   std::int16_t a, b;
   const char* user_number;
+  friend void PrintTo(const RealCase& c, std::ostream* os) { *os << c.file; }
 };
 
 class RealDropFiles : public ::testing::TestWithParam<RealCase> {};

@@ -1,6 +1,8 @@
 // door.sys as the host BBS and other packages write it.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_program.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -152,11 +154,7 @@ struct RealCase {
 class RealDropFiles : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealDropFiles, GiveTheCallerAPersonReadsInThem) {
-  // The registration's environment names the source tree; the build's own
-  // record of it stands in where that does not arrive.
-  const char* source = std::getenv("BBS_SOURCE_DIR");
-  if (!source) source = HOBRIN_TEST_SOURCE_DIR;
-  const auto folder = std::filesystem::path(source) / ".." / "shared" / "realworld" / "doorsys";
+  const auto folder = testsupport::SourceDir() / ".." / "shared" / "realworld" / "doorsys";
   if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no real-world door.sys files at " << folder;
   const RealCase& c = GetParam();
   const auto data = FromText(testsupport::ReadBytes(folder / c.file));

@@ -16,9 +16,7 @@ struct RealRun {
 class RealDropFileRun : public HobrinRun, public ::testing::WithParamInterface<RealRun> {};
 
 TEST_P(RealDropFileRun, PutsTheCallerIntoTheHistory) {
-  const char* source = std::getenv("BBS_SOURCE_DIR");
-  if (!source) source = HOBRIN_TEST_SOURCE_DIR;
-  const fs::path file = fs::path(source) / ".." / "shared" / "realworld" / "doorsys" / GetParam().file;
+  const fs::path file = testsupport::SourceDir() / ".." / "shared" / "realworld" / "doorsys" / GetParam().file;
   if (!fs::exists(file)) GTEST_SKIP() << "no real-world door.sys files beside the source tree";
   hobrin_fixtures::Installation spec;
   spec.users.assign(100, {1, 2});

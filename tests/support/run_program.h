@@ -26,5 +26,7 @@ ProgramResult RunProgram(const ProgramRun& run);
 
 // build/bin/<name>, from BBS_BIN_DIR set by the test registration.
 std::filesystem::path BuiltProgram(const std::string& name);
+// The source tree the tests were built from.
+inline std::filesystem::path SourceDir() { return BBS_SOURCE_DIR; }
 
 }  // namespace testsupport

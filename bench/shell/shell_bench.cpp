@@ -109,13 +109,7 @@ int main(int argc, char** argv) {
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "quorvane";
   const fs::path quorvane = fs::exists(bin) ? bin : fs::path(BBS_QUORVANE_PATH);
 
-  fixtures::InstallationSpec spec;
-  spec.settings.BoardsPath = "C:\\BBS\\";
-  spec.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
-  spec.settings.MsgListPath = "C:\\BBS\\";
-  spec.settings.ClrListPath = "C:\\BBS\\";
-  spec.settings.NewFileDays = 7;
-  spec.header_text = "Welcome\r\n";
+  fixtures::InstallationSpec spec = fixtures::BoardUnderCBbs();
   for (int a = 0; a < areas; ++a) {
     fixtures::AreaSpec area{"Area " + std::to_string(a), "AREA" + std::to_string(a), "C:\\BBS\\",
                             static_cast<std::uint8_t>(a % 100), {}};

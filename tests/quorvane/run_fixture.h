@@ -28,13 +28,7 @@ class QuorvaneRun : public ::testing::Test {
 
   // A board with C:\BBS\ paths and one area of the given files.
   static fixtures::InstallationSpec Board(std::vector<fixtures::FileSpec> files = {}) {
-    fixtures::InstallationSpec spec;
-    spec.settings.BoardsPath = "C:\\BBS\\";
-    spec.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
-    spec.settings.MsgListPath = "C:\\BBS\\";
-    spec.settings.ClrListPath = "C:\\BBS\\";
-    spec.settings.NewFileDays = 7;
-    spec.header_text = "Welcome\r\n";
+    fixtures::InstallationSpec spec = fixtures::BoardUnderCBbs();
     spec.areas.push_back({"Files", "FILES", "C:\\BBS\\", 10, std::move(files)});
     return spec;
   }

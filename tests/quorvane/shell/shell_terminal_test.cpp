@@ -20,13 +20,7 @@ using shelltest::ShellQuote;
 using shelltest::TmuxSession;
 
 fixtures::InstallationSpec Board() {
-  fixtures::InstallationSpec spec;
-  spec.settings.BoardsPath = "C:\\BBS\\";
-  spec.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
-  spec.settings.MsgListPath = "C:\\BBS\\";
-  spec.settings.ClrListPath = "C:\\BBS\\";
-  spec.settings.NewFileDays = 7;
-  spec.header_text = "Welcome\r\n";
+  fixtures::InstallationSpec spec = fixtures::BoardUnderCBbs();
   spec.areas.push_back({"Files", "FILES", "C:\\BBS\\", 10,
                         {{"ONE.ZIP", "The first", 12, 3}, {"TWO.ARJ", "The second", 40, 9}, {"NEW.ZIP", "Fresh", 1, 1,
                                                                                             fixtures::DateDaysAgo(1)}}});

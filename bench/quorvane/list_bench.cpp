@@ -1,9 +1,13 @@
 // How long the unattended run takes on a large installation, against a
 // lower bound measured alongside it: reading every input twice with cat and
-// writing the output bytes with head. Also the run's peak memory at a small
-// and a large installation, which should be the same.
+// writing files of the lists' sizes with head, over the bound's own output of
+// the round before, as the run writes over its lists of the round before
+// (dropping an old file's pages is part of the cost). Rounds alternate the
+// two; the median and the best ratio of the rounds are printed. Also the
+// run's peak memory at a small and a large installation, which should be the
+// same.
 //
-//   quorvane_list_bench [AREAS FILES_PER_AREA [ROUNDS]]   (default 200 5000 3)
+//   quorvane_list_bench [AREAS FILES_PER_AREA [ROUNDS]]   (default 200 5000 7)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,35 +90,46 @@ std::string Quorvane(const char* argv0) {
 int main(int argc, char** argv) {
   const int areas = argc > 2 ? std::atoi(argv[1]) : 200;
   const int per_area = argc > 2 ? std::atoi(argv[2]) : 5000;
-  const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  const int rounds = std::max(argc > 3 ? std::atoi(argv[3]) : 7, 1);
   const fs::path base = fs::temp_directory_path() / ("quorvane-bench-" + std::to_string(::getpid()));
   const std::string program = Quorvane(argv[0]);
   const std::string run = "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO >/dev/null";
 
   const fs::path large = MakeInstallation(base / "large", areas, per_area);
-  RunShell(run, large);  // warm the page cache, and learn the output size
-  const auto out_bytes = fs::file_size(large / "FList.txt") + fs::file_size(large / "TOP10.MSG") +
-                         fs::file_size(large / "TOP10.CLR");
-  const std::string bound = "cat C/BBS/FBOARDS.DAT C/BBS/FILES/*.DIR C/BBS/FILES/*.DIR C/BBS/HEADER.TXT >/dev/null && "
-                            "head -c " + std::to_string(out_bytes) + " /dev/zero > bound.out";
-  std::vector<double> program_s, bound_s;
+  RunShell(run, large);  // warm the page cache, and learn the output sizes
+  const char* kLists[] = {"FList.txt", "TOP10.MSG", "TOP10.CLR"};
+  std::uintmax_t out_bytes = 0;
+  std::string bound = "cat C/BBS/FBOARDS.DAT C/BBS/FILES/*.DIR C/BBS/FILES/*.DIR C/BBS/HEADER.TXT >/dev/null";
+  for (const char* list : kLists) {
+    const auto size = fs::file_size(large / list);
+    out_bytes += size;
+    // Written beside and renamed over the bound's previous file, as the run
+    // replaces its lists.
+    const std::string name = std::string("bound-") + list;
+    bound += " && head -c " + std::to_string(size) + " /dev/zero > '" + name + ".new' && mv '" + name + ".new' '" +
+             name + "'";
+  }
+  RunShell(bound, large);  // the bound's files of "the round before"
+  std::vector<double> ratios;
   long peak_large = 0;
   for (int i = 0; i < rounds; ++i) {
-    bound_s.push_back(RunShell(bound, large).seconds);
+    const double b = RunShell(bound, large).seconds;
     const Measured m = RunShell(run, large);
-    program_s.push_back(m.seconds);
+    ratios.push_back(m.seconds / b);
     peak_large = std::max(peak_large, m.peak_kb);
   }
   const fs::path small = MakeInstallation(base / "small", 10, 100);
   const long peak_small = RunShell(run, small).peak_kb;
   fs::remove_all(base);
 
-  const double p = *std::min_element(program_s.begin(), program_s.end());
-  const double b = *std::min_element(bound_s.begin(), bound_s.end());
+  std::sort(ratios.begin(), ratios.end());
+  const double median = ratios.size() % 2 ? ratios[ratios.size() / 2]
+                                          : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
   std::printf("installation: %d areas x %d files = %d files, %llu output bytes\n", areas, per_area, areas * per_area,
               static_cast<unsigned long long>(out_bytes));
-  std::printf("unattended run: %.3f s   lower bound (cat inputs twice, head output): %.3f s   ratio: %.2f (target <= 1.5)\n",
-              p, b, p / b);
+  std::printf("unattended run against its lower bound (cat inputs twice, head the lists over the last ones), "
+              "%d alternating rounds: median ratio %.2f, best %.2f (target <= 1.5)\n",
+              rounds, median, ratios.front());
   std::printf("peak memory: %ld KB at 1000 files, %ld KB at %d files, difference %ld KB\n", peak_small, peak_large,
               areas * per_area, peak_large - peak_small);
   return 0;

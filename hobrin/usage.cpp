@@ -64,7 +64,7 @@ int AnswerInfoRequest(InfoRequest request) {
     }
     case InfoRequest::None: break;
   }
-  console.Flush();
+  console.FlushOrStop();
   return 0;
 }
 

@@ -39,7 +39,7 @@ int RunQuorvane(int argc, char** argv) {
     if (const auto text = InfoTextFor(argv[1])) {
       auto& console = platform::Console::Instance();
       console.Write(*text);
-      console.Flush();
+      console.FlushOrStop();
       return 0;
     }
   ShellActive() = true;

@@ -16,12 +16,15 @@
 #include "common/record_layout.h"
 #include "hobrin/history_records.h"
 #include "platform/console.h"
+#include "platform/runtime_error.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: hobrin-dump inbound.his [RECORD]   every history record, or only RECORD (counted from 0)\n"
-    "       hobrin-dump lastcall.fd            the part of the last-call record Hobrin writes\n"
+    "usage: hobrin-dump inbound.his [RECORD]   every history record, or only\n"
+    "                                          RECORD (counted from 0)\n"
+    "       hobrin-dump lastcall.fd            the part of the last-call record\n"
+    "                                          that Hobrin writes\n"
     "       hobrin-dump --help | --version\n"
     "See man hobrin-dump.\n";
 
@@ -75,9 +78,7 @@ std::optional<std::size_t> RecordNumber(std::string_view text) {
   return n;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Dump(int argc, char** argv) {
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::fputs(kUsage, stdout);
@@ -124,4 +125,12 @@ int main(int argc, char** argv) {
                     " bytes",
                 1);
   return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetProgramName("hobrin-dump");
+  const int code = Dump(argc, argv);
+  platform::Console::Instance().FlushOrStop();  // a listing that was not written is no success
+  return code;
 }

@@ -105,3 +105,20 @@ TEST_F(HobrinRun, OnATerminalTheAnswersDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An answer that could not be written is no success (a full disk under a
+// redirected --settings): error 101, as any other failed write.
+TEST(HobrinInfoWords, AnAnswerThatCannotBeWrittenFailsWith101) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
+  for (const char* word : {"--help", "--version", "--settings"}) {
+    const auto r = testsupport::RunProgram(
+        {{"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", testsupport::BuiltProgram("hobrin").string(), word},
+         {}, {}, "", {}});
+    EXPECT_EQ(r.exit_code, 101) << word;
+    EXPECT_NE(r.err.find("hobrin: cannot write standard output"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

@@ -39,9 +39,11 @@ void HintUnknownZone(const std::string& value, const std::string& upper) {
   const std::string_view name = !upper.empty() && upper.front() == ':' ? std::string_view(upper).substr(1) : upper;
   for (const std::string_view utc : kUtcNames)
     if (name == utc) return;
-  std::fprintf(stderr, "%s: TZ \"%s\" is not one of the zones this program knows; UTC is used (see the TZ table in man %s)\n",
-               platform::ProgramName().c_str(), common::EscapeControlBytes(value).c_str(),
-               platform::ProgramName().c_str());
+  const std::string& program = platform::ProgramName();
+  std::fprintf(stderr,
+               "%s: TZ \"%s\" is not one of the zones this program knows; UTC is used (see the TZ table in man "
+               "%s)\n",
+               program.c_str(), common::EscapeControlBytes(value).c_str(), program.c_str());
 }
 
 constexpr std::array<std::uint32_t, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -35,7 +35,8 @@ TEST_P(ZoneHint, OnceForAZoneTheTableDoesNotKnow) {
   Install({});
   const auto r = RunAt("1994-03-07 10:00:00", {"/O", "1"}, "", "node", {std::string("TZ=") + c.tz});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  const std::string hint = std::string("hobrin: TZ \"") + c.tz + "\" is not one of the zones this program knows; UTC is used";
+  const std::string hint =
+      std::string("hobrin: TZ \"") + c.tz + "\" is not one of the zones this program knows; UTC is used";
   if (c.hinted) {
     EXPECT_TRUE(r.err.starts_with(hint)) << r.err;
     EXPECT_NE(r.err.find("man hobrin"), std::string::npos) << r.err;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "hobrin_run.h"
+#include "tests/support/run_in_terminal.h"
 
 namespace {
 
@@ -74,6 +75,20 @@ TEST_F(HobrinRun, ANameFromADamagedFileIsShownEscaped) {
   EXPECT_EQ(r.exit_code, 3) << r.out << r.err;
   EXPECT_NE(r.err.find("cannot open C:\\BBS\\^[[31mUSERS\\user.lst"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal the report keeps the CR LF the terminal expects (it shows as
+// CR CR LF once the terminal has added its own CR to the LF).
+TEST_F(HobrinRun, OnATerminalTheReportEndsWithCrLf) {
+  Install({});
+  const auto r = testsupport::RunInTerminal(
+      {{program.string(), "/O", "1"}, {"TZ=UTC", "TERM=xterm"}, {"DOSDRIVE_C"}, "", dir / "node"});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_TRUE(r.out.ends_with(".\r\r\n")) << r.out;
 }
 
 }  // namespace

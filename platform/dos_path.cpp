@@ -104,6 +104,7 @@ ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
 }  // namespace
 
 ResolvedPath ResolveExisting(std::string_view dos_name) { return Resolve(dos_name, false); }
+ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_name, true); }
 
 std::string UnresolvedReason(std::string_view dos_name, int error) {
   // The usual first stumble on a new host: the settings name a DOS drive the
@@ -118,6 +119,5 @@ std::string UnresolvedReason(std::string_view dos_name, int error) {
   }
   return error == dos_error::kFileNotFound ? "No such file" : "No such directory";
 }
-ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_name, true); }
 
 }  // namespace platform

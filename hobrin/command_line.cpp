@@ -13,6 +13,13 @@ RunMode DecideRunMode(std::string_view first_word) {
   return RunMode::Logoff;
 }
 
+InfoRequest DecideInfoRequest(std::string_view first_word) {
+  if (first_word == "--help" || first_word == "-h" || first_word == "/?") return InfoRequest::Help;
+  if (first_word == "--version") return InfoRequest::Version;
+  if (first_word == "--settings") return InfoRequest::Settings;
+  return InfoRequest::None;
+}
+
 CommandLine ReadCommandLine(const std::vector<std::string>& words) {
   const common::ShortString<255> first(words.size() > 0 ? std::string_view(words[0]) : std::string_view());
   const common::ShortString<255> second(words.size() > 1 ? std::string_view(words[1]) : std::string_view());

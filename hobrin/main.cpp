@@ -2,6 +2,7 @@
 //   hobrin /C          store the FrontDoor and BBS directories in the program
 //   hobrin /O <node>   at a caller's logon
 //   hobrin <node>      at the same caller's logoff
+//   hobrin --help, --version, --settings
 #include <string>
 #include <vector>
 

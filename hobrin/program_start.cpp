@@ -4,12 +4,17 @@
 #include "hobrin/configuration.h"
 #include "hobrin/run_history.h"
 #include "hobrin/screen.h"
+#include "hobrin/usage.h"
 #include "platform/console.h"
 #include "platform/file_sharing.h"
 
 namespace hobrin {
 
 int Start(const std::vector<std::string>& words) {
+  // Before anything else: these clear no screen and open no file.
+  if (!words.empty())
+    if (const InfoRequest request = DecideInfoRequest(words[0]); request != InfoRequest::None)
+      return AnswerInfoRequest(request);
   if (platform::DetectFileSharing()) platform::SetRecordFileOpenMode(platform::kOpenReadWriteDenyNone);
   platform::Console::Instance().ClearScreen();
   const CommandLine line = ReadCommandLine(words);

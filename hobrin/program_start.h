@@ -1,5 +1,6 @@
-// The program's entry: record files shared, the command line read, the run
-// mode chosen and the banner shown.
+// The program's entry: --help, --version and --settings answered, record
+// files shared, the command line read, the run mode chosen and the banner
+// shown.
 #pragma once
 
 #include <string>

@@ -1,11 +1,14 @@
 #include "hobrin/time_conversion.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "common/escaped_text.h"
 #include "platform/clock.h"
+#include "platform/runtime_error.h"
 
 namespace hobrin {
 namespace {
@@ -23,6 +26,26 @@ constexpr std::array<Zone, 16> kZones = {{
     {"CET-01", 1}, {"EST-10", 10}, {"WST-8", 8}, {"WST-08", 8},
 }};
 
+// Values that mean UTC already, so counting them as 0 is what they ask for.
+constexpr std::array<std::string_view, 7> kUtcNames = {"", "UTC", "UTC0", "GMT", "GMT0", "ETC/UTC", "ETC/GMT"};
+
+// A zone written as the host knows it (Europe/Berlin, CET-1CEST) silently
+// gives UTC here; say so once a run, so the stored call times are not a
+// puzzle later.
+void HintUnknownZone(const std::string& value, const std::string& upper) {
+  static bool hinted = false;
+  if (hinted) return;
+  hinted = true;
+  const std::string_view name = !upper.empty() && upper.front() == ':' ? std::string_view(upper).substr(1) : upper;
+  for (const std::string_view utc : kUtcNames)
+    if (name == utc) return;
+  const std::string& program = platform::ProgramName();
+  std::fprintf(stderr,
+               "%s: TZ \"%s\" is not one of the zones this program knows; UTC is used (see the TZ table in man "
+               "%s)\n",
+               program.c_str(), common::EscapeControlBytes(value).c_str(), program.c_str());
+}
+
 constexpr std::array<std::uint32_t, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 }  // namespace
@@ -34,6 +57,7 @@ std::int8_t TimeZoneHours() {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   for (const Zone& z : kZones)
     if (text == z.text) return z.hours;
+  if (value) HintUnknownZone(value, text);
   return 0;
 }
 

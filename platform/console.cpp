@@ -3,12 +3,14 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/cp437.h"
+#include "platform/runtime_error.h"
 
 namespace platform {
 
@@ -68,5 +70,13 @@ void Console::WriteLine(std::string_view cp437_text) {
 }
 
 void Console::Flush() { std::fflush(stdout); }
+
+void Console::FlushOrStop() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int err = errno;
+    std::clearerr(stdout);
+    RunError(dos_error::kDiskWrite, IoOperation::kWrite, "standard output", std::strerror(err));
+  }
+}
 
 }  // namespace platform

@@ -106,4 +106,18 @@ ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
 ResolvedPath ResolveExisting(std::string_view dos_name) { return Resolve(dos_name, false); }
 ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_name, true); }
 
+std::string UnresolvedReason(std::string_view dos_name, int error) {
+  // The usual first stumble on a new host: the settings name a DOS drive the
+  // environment does not map, so say which variable fixes it.
+  if (dos_name.size() >= 2 && dos_name[1] == ':' && std::isalpha(static_cast<unsigned char>(dos_name[0]))) {
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dos_name[0])));
+    const std::string var = std::string("DOSDRIVE_") + drive;
+    const char* dir = std::getenv(var.c_str());
+    if (!dir || !*dir)
+      return std::string("drive ") + drive + ": is not mapped (set " + var + " to the host directory of drive " +
+             drive + ":)";
+  }
+  return error == dos_error::kFileNotFound ? "No such file" : "No such directory";
+}
+
 }  // namespace platform

@@ -20,4 +20,9 @@ ResolvedPath ResolveExisting(std::string_view dos_name);
 // an existing case-insensitive match, else the name as written.
 ResolvedPath ResolveForCreate(std::string_view dos_name);
 
+// The reason to give for a name that did not resolve with `error`: which
+// DOSDRIVE_ variable to set when its drive letter has none, else that the
+// file or the directory does not exist.
+std::string UnresolvedReason(std::string_view dos_name, int error);
+
 }  // namespace platform

@@ -15,7 +15,7 @@ bool TryDeleteFile(std::string_view dos_name, int* error, std::string* reason) {
   const ResolvedPath resolved = ResolveExisting(dos_name);
   if (resolved.error) {
     *error = resolved.error;
-    if (reason) *reason = resolved.error == dos_error::kFileNotFound ? "No such file" : "No such directory";
+    if (reason) *reason = UnresolvedReason(dos_name, resolved.error);
     return false;
   }
   struct stat st;

@@ -13,8 +13,8 @@
 namespace platform {
 namespace {
 
-OpenedFile Unresolved(int dos_code) {
-  return {-1, dos_code, dos_code == dos_error::kPathNotFound ? "No such directory" : "No such file"};
+OpenedFile Unresolved(std::string_view dos_name, int dos_code) {
+  return {-1, dos_code, UnresolvedReason(dos_name, dos_code)};
 }
 
 OpenedFile Open(const std::string& host, int flags, IoOperation op) {
@@ -35,13 +35,13 @@ OpenedFile Open(const std::string& host, int flags, IoOperation op) {
 
 OpenedFile OpenExistingFile(std::string_view dos_name, int flags) {
   const ResolvedPath resolved = ResolveExisting(dos_name);
-  if (resolved.error) return Unresolved(resolved.error);
+  if (resolved.error) return Unresolved(dos_name, resolved.error);
   return Open(resolved.host, flags, IoOperation::kOpen);
 }
 
 OpenedFile CreateFileAnew(std::string_view dos_name) {
   const ResolvedPath resolved = ResolveForCreate(dos_name);
-  if (resolved.error) return Unresolved(resolved.error);
+  if (resolved.error) return Unresolved(dos_name, resolved.error);
   return Open(resolved.host, O_WRONLY | O_CREAT | O_TRUNC, IoOperation::kCreate);
 }
 

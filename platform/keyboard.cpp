@@ -1,41 +1,201 @@
 #include "platform/keyboard.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace platform {
+namespace {
+
+constexpr char kEsc = '\x1b';
+// The bytes of one key's sequence arrive together; an Esc with nothing after
+// it for this long was the Esc key alone.
+constexpr int kSequenceWaitMs = 50;
+
+// One byte at a time, so nothing past the current line is taken from the
+// input (the next prompt reads the next line), with one byte of push-back.
+class ByteInput {
+ public:
+  ByteInput(int fd, bool terminal) : fd_(fd), terminal_(terminal) {}
+
+  // Nothing at the end of the input, or when a sequence byte did not come.
+  std::optional<unsigned char> Next(bool within_sequence = false) {
+    if (pushed_) return std::exchange(pushed_, std::nullopt);
+    if (within_sequence && terminal_) {
+      pollfd p{fd_, POLLIN, 0};
+      int ready;
+      while ((ready = ::poll(&p, 1, kSequenceWaitMs)) < 0 && errno == EINTR) {
+      }
+      if (ready <= 0) return std::nullopt;
+    }
+    for (;;) {
+      char c;
+      const ssize_t got = ::read(fd_, &c, 1);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return std::nullopt;
+      return static_cast<unsigned char>(c);
+    }
+  }
+  void PushBack(unsigned char c) { pushed_ = c; }
+
+ private:
+  int fd_;
+  bool terminal_;
+  std::optional<unsigned char> pushed_;
+};
+
+// After an Esc: the rest of the key's sequence is read and dropped. Arrow,
+// Home, Del and function keys send CSI (Esc [ parameters final) or SS3
+// (Esc O letter); the Linux console's F1 to F5 send Esc [ [ letter; Alt with
+// a key sends Esc and the key. A line end or other control byte that follows
+// is kept for the line, so Esc then Enter still ends it.
+void SkipEscapeSequence(ByteInput& in) {
+  const auto first = in.Next(true);
+  if (!first) return;
+  const unsigned char c = *first;
+  if (c < 0x20 || c == 0x7F) {
+    if (c == static_cast<unsigned char>(kEsc)) SkipEscapeSequence(in);  // Alt with a key that sends a sequence
+    else in.PushBack(c);
+    return;
+  }
+  if (c == 'O') {
+    in.Next(true);
+    return;
+  }
+  if (c != '[') return;  // Alt and a key
+  for (bool first_of_csi = true;; first_of_csi = false) {
+    const auto b = in.Next(true);
+    if (!b) return;
+    if (first_of_csi && *b == '[') {
+      in.Next(true);
+      return;
+    }
+    if (*b >= 0x40 && *b <= 0x7E) return;  // the final byte
+    if (*b < 0x20 || *b > 0x7E) {
+      in.PushBack(*b);
+      return;
+    }
+  }
+}
+
+class TerminalMode {
+ public:
+  explicit TerminalMode(int fd) : fd_(fd) { ok_ = ::tcgetattr(fd, &saved_) == 0; }
+  ~TerminalMode() { Restore(); }
+  const termios& saved() const { return saved_; }
+  bool ok() const { return ok_; }
+
+  // Keys one by one, without the terminal's echo or signals: the line editor
+  // below echoes what it keeps and handles Ctrl-C itself.
+  void KeyByKey() {
+    if (!ok_) return;
+    termios t = saved_;
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    ::tcsetattr(fd_, TCSANOW, &t);
+  }
+  void Restore() {
+    if (ok_) ::tcsetattr(fd_, TCSANOW, &saved_);
+  }
+
+ private:
+  int fd_;
+  termios saved_{};
+  bool ok_ = false;
+};
+
+// Whether `c` is the terminal's key `index` (VERASE, VINTR, ...), unless the
+// terminal has that key switched off.
+bool IsKey(unsigned char c, const termios& keys, int index) {
+  const cc_t key = keys.c_cc[index];
+  return key != _POSIX_VDISABLE && c == key;
+}
+
+void Echo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+}  // namespace
 
 std::string ReadLineFrom(int fd, std::size_t max_chars) {
+  ByteInput in(fd, false);
   std::string line;
-  // One byte at a time, so nothing past this line is taken from the input:
-  // the next prompt reads the next line.
-  for (;;) {
-    char c;
-    const ssize_t got = ::read(fd, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || c == '\n') break;
+  while (const auto b = in.Next()) {
+    const char c = static_cast<char>(*b);
+    if (c == '\n') break;
     if (c == '\r') continue;  // of a CR LF line end
+    if (c == kEsc) {
+      SkipEscapeSequence(in);
+      continue;
+    }
     if (line.size() < max_chars) line += c;
   }
   return line;
 }
 
+std::string EditLineOnTerminal(int fd, std::size_t max_chars) {
+  TerminalMode mode(fd);
+  if (!mode.ok()) return ReadLineFrom(fd, max_chars);
+  const termios& keys = mode.saved();
+  const bool utf8 = (keys.c_iflag & IUTF8) != 0;
+  mode.KeyByKey();
+  ByteInput in(fd, true);
+  std::string line;
+  auto erase_one = [&] {
+    if (line.empty()) return;
+    // A UTF-8 character goes as a whole: its continuation bytes, then its lead.
+    while (utf8 && line.size() > 1 && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) line.pop_back();
+    line.pop_back();
+    Echo(fd, "\b \b");
+  };
+  while (const auto b = in.Next()) {
+    const unsigned char c = *b;
+    if (c == '\r' || c == '\n') break;
+    if (c == static_cast<unsigned char>(kEsc)) {
+      SkipEscapeSequence(in);
+    } else if (IsKey(c, keys, VERASE) || c == 0x7F || c == 0x08) {
+      erase_one();
+    } else if (IsKey(c, keys, VKILL)) {
+      while (!line.empty()) erase_one();
+    } else if (IsKey(c, keys, VEOF)) {
+      break;
+    } else if (IsKey(c, keys, VINTR) || IsKey(c, keys, VQUIT)) {
+      // As the terminal would have: the signal, with the terminal given back.
+      mode.Restore();
+      Echo(fd, "\n");
+      std::raise(IsKey(c, keys, VINTR) ? SIGINT : SIGQUIT);
+      mode.KeyByKey();
+    } else if (IsKey(c, keys, VSUSP)) {
+      mode.Restore();
+      std::raise(SIGTSTP);
+      mode.KeyByKey();  // continued
+    } else if (c >= 0x20 && line.size() < max_chars) {
+      line += static_cast<char>(c);
+      Echo(fd, std::string_view(reinterpret_cast<const char*>(&c), 1));
+    }
+    // Other control keys (Tab, Ctrl letters) have no place in a path.
+  }
+  Echo(fd, "\n");
+  return line;
+}
+
 std::string ReadKeyboardLine(std::size_t max_chars) {
   std::fflush(stdout);
-  termios saved{};
-  const bool terminal = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (terminal) {
-    termios editing = saved;
-    editing.c_lflag |= ICANON | ECHO | ECHOE;
-    editing.c_iflag |= ICRNL;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &editing);
-  }
-  std::string line = ReadLineFrom(STDIN_FILENO, max_chars);
-  if (terminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  return line;
+  if (::isatty(STDIN_FILENO) == 1) return EditLineOnTerminal(STDIN_FILENO, max_chars);
+  return ReadLineFrom(STDIN_FILENO, max_chars);
 }
 
 }  // namespace platform

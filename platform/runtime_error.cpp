@@ -1,9 +1,13 @@
 #include "platform/runtime_error.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "common/escaped_text.h"
 
 namespace platform {
 namespace {
@@ -47,29 +51,38 @@ void RunBeforeExitHook() {
   if (hook) hook();
 }
 
-std::string FormatRuntimeErrorReport(int code, IoOperation op, unsigned line) {
+std::string FormatRuntimeErrorReport(int code, IoOperation op, unsigned line, bool on_terminal) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "Runtime error %03d at %04X:%04X.\r\n", code & 0xFFFF,
-                static_cast<unsigned>(op) & 0xFFFF, line & 0xFFFF);
+  std::snprintf(buf, sizeof buf, "Runtime error %03d at %04X:%04X.%s", code & 0xFFFF,
+                static_cast<unsigned>(op) & 0xFFFF, line & 0xFFFF, on_terminal ? "\r\n" : "\n");
   return buf;
 }
 
 std::string FormatErrorExplanation(const RunErrorInfo& info) {
-  std::string s = ProgramName() + ": " + Verb(info.operation) + " " + info.file;
-  if (!info.reason.empty()) s += ": " + info.reason;
+  // The file name may come from a damaged record: shown, never obeyed.
+  std::string s = ProgramName() + ": " + Verb(info.operation) + " " + common::EscapeControlBytes(info.file);
+  if (!info.reason.empty()) s += ": " + common::EscapeControlBytes(info.reason);
   return s;
+}
+
+void ExplainFailure(IoOperation op, std::string_view file, std::string_view reason) {
+  const RunErrorInfo info{0, op, std::string(file), std::string(reason), 0};
+  const std::string explanation = FormatErrorExplanation(info) + "\n";
+  std::fflush(stderr);
+  std::fwrite(explanation.data(), 1, explanation.size(), stderr);
+  std::fflush(stderr);
 }
 
 void RunError(int code, IoOperation op, std::string_view file, std::string_view reason,
               std::source_location where) {
   RunBeforeExitHook();
-  const RunErrorInfo info{code, op, std::string(file), std::string(reason), where.line()};
   std::fflush(stdout);
-  const std::string report = FormatRuntimeErrorReport(code, op, where.line());
+  // Ended like every other line of the console: LF in a log, CR LF on a
+  // terminal, as the program's other output is.
+  const std::string report = FormatRuntimeErrorReport(code, op, where.line(), ::isatty(STDOUT_FILENO) == 1);
   std::fwrite(report.data(), 1, report.size(), stdout);
   std::fflush(stdout);
-  const std::string explanation = FormatErrorExplanation(info) + "\n";
-  std::fwrite(explanation.data(), 1, explanation.size(), stderr);
+  ExplainFailure(op, file, reason);
   std::exit(code);
 }
 

@@ -1,6 +1,6 @@
 // The run-time error report: the one way a program of ours stops on a failed
 // file operation. It prints "Runtime error NNN at XXXX:XXXX." on standard
-// output and exits with NNN, after one plain-language line on standard error.
+// output and exits with NNN, then one plain-language line on standard error.
 //
 // XXXX:XXXX names the failing call: the first half is the operation (see
 // IoOperation), the second the source line of the call, both in hex.
@@ -59,8 +59,14 @@ void RunBeforeExitHook();
 [[noreturn]] void RunError(int code, IoOperation op, std::string_view file, std::string_view reason,
                            std::source_location where = std::source_location::current());
 
-// The texts, for tests and for the man page's examples.
-std::string FormatRuntimeErrorReport(int code, IoOperation op, unsigned line);
+// The plain-language line alone, for a stop that has its own report (the
+// "File not found: " of a list run): "<program>: <verb> <file>: <reason>",
+// control bytes of the file and the reason escaped.
+void ExplainFailure(IoOperation op, std::string_view file, std::string_view reason);
+
+// The texts, for tests and for the man page's examples. The report ends with
+// CR LF on a terminal and with LF elsewhere (a pipe, a log file).
+std::string FormatRuntimeErrorReport(int code, IoOperation op, unsigned line, bool on_terminal);
 std::string FormatErrorExplanation(const RunErrorInfo& info);
 
 // Errno to DOS error number for the given operation.

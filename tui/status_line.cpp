@@ -16,6 +16,11 @@ StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs) : View(b
   options |= kOfPreProcess;
 }
 
+void StatusLine::SetItemText(std::size_t def_index, std::size_t item_index, std::string text) {
+  if (def_index < defs_.size() && item_index < defs_[def_index].items.size())
+    defs_[def_index].items[item_index].text = std::move(text);
+}
+
 const StatusDef* StatusLine::ActiveDef() const {
   for (const auto& def : defs_)
     if (context_ >= def.min_context && context_ <= def.max_context) return &def;

@@ -31,6 +31,9 @@ class StatusLine : public View {
   StatusLine(const Rect& bounds, std::vector<StatusDef> defs);
 
   const std::vector<StatusDef>& Defs() const { return defs_; }
+  // A new text for an item (a program's informational item telling what its
+  // last command did); shown at the next drawing.
+  void SetItemText(std::size_t def_index, std::size_t item_index, std::string text);
   // The definition for the focused view's help context.
   const StatusDef* ActiveDef() const;
 

@@ -42,8 +42,7 @@ void StopFileNotFound(std::string_view name, std::string_view reason) {
   console.WriteLine();
   console.Flush();
   if (reason.empty()) reason = "it cannot be opened";
-  std::fprintf(stderr, "%s: cannot open %.*s: %.*s\n", platform::ProgramName().c_str(), static_cast<int>(name.size()),
-               name.data(), static_cast<int>(reason.size()), reason.data());
+  platform::ExplainFailure(platform::IoOperation::kOpen, name, reason);
   std::exit(2);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
+#include "quorvane/core/usage.h"
 #include "quorvane/shell/run_shell.h"
 
 namespace quorvane {
@@ -27,12 +28,20 @@ void ShowBanner() {
   auto& console = platform::Console::Instance();
   console.ClearScreen();
   console.TextColor(kLightMagenta);
-  console.WriteLine("Quorvane 2.0");
+  console.WriteLine(kProductLine);
   console.TextColor(kLightGrey);
   console.Flush();
 }
 
 int RunQuorvane(int argc, char** argv) {
+  // Before the settings are read: these open no file and clear no screen.
+  if (argc > 1)
+    if (const auto text = InfoTextFor(argv[1])) {
+      auto& console = platform::Console::Instance();
+      console.Write(*text);
+      console.FlushOrStop();
+      return 0;
+    }
   ShellActive() = true;
   // Without settings the command line is not looked at: the menu opens.
   if (!LoadSettings()) return RunInteractiveShell(false);

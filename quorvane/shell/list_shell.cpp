@@ -1,5 +1,9 @@
 #include "quorvane/shell/list_shell.h"
 
+#include <cstdio>
+
+#include "platform/clock.h"
+
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/shell/about_box.h"
 #include "quorvane/shell/config_dialog.h"
@@ -10,6 +14,17 @@ namespace quorvane {
 namespace {
 constexpr char kSystemMenu[] = "\xF0";  // CP437 240, three bars
 constexpr char kStatusText[] = "Quorvane 2.0  \xB3  ~F10~ Menu  ~Alt-X~ Quit";
+
+// Go gives no sign while it writes; afterwards the status line says what it
+// did, so a sysop at the menu screen knows the lists are fresh.
+std::string GoDoneText() {
+  const platform::DosTime t = platform::GetTime();
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "FList.txt, TOP10.MSG, TOP10.CLR written at %02u:%02u:%02u  \xB3  ~F10~ Menu  ~Alt-X~ Quit", t.hour,
+                t.minute, t.second);
+  return text;
+}
 }  // namespace
 
 ListShell::ListShell(tui::Backend& backend, std::function<void()> generate)
@@ -37,6 +52,11 @@ std::unique_ptr<tui::StatusLine> ListShell::InitStatusLine(tui::Rect r) {
 }
 
 void ListShell::HandleEvent(tui::Event& event) {
+  // What the last Go did stands until the next command.
+  if (event.kind == tui::kEvCommand && go_reported_) {
+    if (TheStatusLine()) TheStatusLine()->SetItemText(0, 0, kStatusText);
+    go_reported_ = false;
+  }
   Application::HandleEvent(event);
   if (event.kind != tui::kEvCommand) return;
   switch (event.command) {
@@ -51,6 +71,10 @@ void ListShell::HandleEvent(tui::Event& event) {
     case CommandGo:
       // The screen stays as it is until the generation returns.
       generate_();
+      if (TheStatusLine()) {
+        TheStatusLine()->SetItemText(0, 0, GoDoneText());
+        go_reported_ = true;
+      }
       ClearEvent(event);
       break;
     default:

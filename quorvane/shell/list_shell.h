@@ -17,11 +17,14 @@ class ListShell : public tui::Application {
   std::unique_ptr<tui::MenuBar> InitMenuBar(tui::Rect r) override;
   std::unique_ptr<tui::StatusLine> InitStatusLine(tui::Rect r) override;
   // The framework's handling first (quit ends the loop there), then About,
-  // Configure and Go, each marked handled once it has finished.
+  // Configure and Go, each marked handled once it has finished. After Go the
+  // status line tells which files were written and when, until the next
+  // command.
   void HandleEvent(tui::Event& event) override;
 
  private:
   std::function<void()> generate_;
+  bool go_reported_ = false;
 };
 
 }  // namespace quorvane

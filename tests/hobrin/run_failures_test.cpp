@@ -52,7 +52,7 @@ TEST_P(RunFailure, StopsWithItsNumberAndWritesNothingToFrontDoor) {
   char report[32];
   std::snprintf(report, sizeof report, "Runtime error %03d at ", c.exit_code);
   EXPECT_NE(r.out.find(report), std::string::npos) << r.out;
-  EXPECT_TRUE(r.out.ends_with(".\r\n")) << r.out;
+  EXPECT_TRUE(r.out.ends_with(".\n") && !r.out.ends_with(".\r\n")) << "LF, as every line in a log: " << r.out;
   EXPECT_NE(r.err.find("hobrin: "), std::string::npos) << "a plain-language line: " << r.err;
   if (Exists(kHistory)) {
     EXPECT_EQ(Read(kHistory), history);

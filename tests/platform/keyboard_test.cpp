@@ -5,9 +5,110 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <string>
 
 namespace {
+
+// A pseudo-terminal left key by key without echo, as EditLineOnTerminal
+// finds it once the first key is read: the test's bytes reach the editor
+// untouched by the terminal's own line editing.
+struct KeyTerminal {
+  int master = -1, slave = -1;
+  KeyTerminal() {
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
+    termios t{};
+    ::tcgetattr(slave, &t);
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    t.c_iflag |= IUTF8;
+    t.c_cc[VERASE] = 0x7F;
+    t.c_cc[VKILL] = 0x15;
+    t.c_cc[VEOF] = 0x04;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    ::tcsetattr(slave, TCSANOW, &t);
+  }
+  ~KeyTerminal() {
+    ::close(master);
+    ::close(slave);
+  }
+  void Type(const std::string& keys) const {
+    ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // What the editor echoed (already there: it wrote it before returning).
+  std::string Shown() const {
+    std::string shown;
+    pollfd p{master, POLLIN, 0};
+    char buf[512];
+    while (::poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      shown.append(buf, static_cast<std::size_t>(n));
+    }
+    return shown;
+  }
+};
+
+struct KeysCase {
+  const char* what;
+  std::string typed;
+  std::string line;
+  std::string shown;  // the echo, the terminal's CR LF at the end included
+};
+
+class TypedLine : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(TypedLine, KeysEditTheLineAndSequencesDoNothing) {
+  const KeysCase& c = GetParam();
+  KeyTerminal term;
+  ASSERT_GE(term.slave, 0) << "no pseudo-terminal";
+  termios before{};
+  ASSERT_EQ(::tcgetattr(term.slave, &before), 0);
+  term.Type(c.typed);
+  EXPECT_EQ(platform::EditLineOnTerminal(term.slave, 255), c.line);
+  EXPECT_EQ(term.Shown(), c.shown);
+  termios after{};
+  ASSERT_EQ(::tcgetattr(term.slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal's own settings are back";
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypedLine,
+    ::testing::Values(
+        KeysCase{"arrows", "c:\\fd\x1b[D\x1b[C\x1b[A\x1b[B\\\r", "c:\\fd\\", "c:\\fd\\\r\n"},
+        KeysCase{"function_keys", "\x1bOPa\x1b[15~b\x1b[24~\x1b[[Ac\r", "abc", "abc\r\n"},
+        KeysCase{"home_end_delete", "\x1b[1~x\x1b[4~\x1b[3~\x1b[H\x1b[F\n", "x", "x\r\n"},
+        KeysCase{"ctrl_and_alt_arrows", "d:\x1b[1;5D\x1b\x1b[D\x1b[1;3C\\\r", "d:\\", "d:\\\r\n"},
+        KeysCase{"alt_letter", "a\x1bxb\r", "ab", "ab\r\n"},
+        KeysCase{"esc_then_enter_ends_the_line", "ab\x1b\r", "ab", "ab\r\n"},
+        KeysCase{"backspace", "c:\\fdx\x7f\x08\\\r", "c:\\f\\", "c:\\fdx\b \b\b \b\\\r\n"},
+        KeysCase{"backspace_past_the_start", "\x7f" "a\r", "a", "a\r\n"},
+        KeysCase{"backspace_takes_a_whole_utf8_character", "caf\xC3\xA9\x7f" "e\r", "cafe",
+                 "caf\xC3\xA9\b \be\r\n"},
+        KeysCase{"kill_key", "wrong\x15right\r", "right", "wrong\b \b\b \b\b \b\b \b\b \bright\r\n"},
+        KeysCase{"other_control_keys_ignored", "a\tb\x01" "c\r", "abc", "abc\r\n"},
+        KeysCase{"end_of_file_key", "ab\x04", "ab", "ab\r\n"},
+        KeysCase{"cp437_letters_kept", "c:\\caf\x82\r", "c:\\caf\x82", "c:\\caf\x82\r\n"}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+TEST(Keyboard, OnATerminalALongLineKeepsAndShowsItsFirstCharacters) {
+  KeyTerminal term;
+  ASSERT_GE(term.slave, 0) << "no pseudo-terminal";
+  term.Type(std::string(300, 'x') + "\r");
+  EXPECT_EQ(platform::EditLineOnTerminal(term.slave, 255), std::string(255, 'x'));
+  EXPECT_EQ(term.Shown(), std::string(255, 'x') + "\r\n");
+}
+
+// Only the current line is taken: the next prompt reads the next one.
+TEST(Keyboard, OnATerminalTheNextLineIsLeftForTheNextPrompt) {
+  KeyTerminal term;
+  ASSERT_GE(term.slave, 0) << "no pseudo-terminal";
+  term.Type("d:\\fd\x1b[D\rd:\\bbs\r");
+  EXPECT_EQ(platform::EditLineOnTerminal(term.slave, 255), "d:\\fd");
+  EXPECT_EQ(platform::EditLineOnTerminal(term.slave, 255), "d:\\bbs");
+}
 
 // Lines from a pipe: one at a time, nothing of the next one taken.
 TEST(Keyboard, ReadsOneLineAtATimeFromAPipe) {
@@ -21,6 +122,18 @@ TEST(Keyboard, ReadsOneLineAtATimeFromAPipe) {
   EXPECT_EQ(platform::ReadLineFrom(p[0], 255), std::string(255, 'x'));
   EXPECT_EQ(platform::ReadLineFrom(p[0], 255), "last");
   EXPECT_EQ(platform::ReadLineFrom(p[0], 255), "");
+  ::close(p[0]);
+}
+
+// Keys a script captured from a terminal: their sequences are not stored.
+TEST(Keyboard, FromAPipeKeySequencesAreDropped) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  const std::string input = "d:\\fd\x1b[D\x1bOP\\\r\nc:\\bbs\x1b[15~\n";
+  ASSERT_EQ(::write(p[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::close(p[1]);
+  EXPECT_EQ(platform::ReadLineFrom(p[0], 255), "d:\\fd\\");
+  EXPECT_EQ(platform::ReadLineFrom(p[0], 255), "c:\\bbs");
   ::close(p[0]);
 }
 

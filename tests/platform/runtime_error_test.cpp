@@ -7,9 +7,21 @@
 namespace platform {
 namespace {
 
-TEST(RuntimeError, ReportHasTheFixedForm) {
-  EXPECT_EQ(FormatRuntimeErrorReport(2, IoOperation::kOpen, 0x2A), "Runtime error 002 at 0001:002A.\r\n");
-  EXPECT_EQ(FormatRuntimeErrorReport(106, IoOperation::kReadNumber, 300), "Runtime error 106 at 0008:012C.\r\n");
+TEST(RuntimeError, ReportHasTheFixedFormAndTheConsolesLineEnd) {
+  EXPECT_EQ(FormatRuntimeErrorReport(2, IoOperation::kOpen, 0x2A, true), "Runtime error 002 at 0001:002A.\r\n");
+  EXPECT_EQ(FormatRuntimeErrorReport(106, IoOperation::kReadNumber, 300, true),
+            "Runtime error 106 at 0008:012C.\r\n");
+  EXPECT_EQ(FormatRuntimeErrorReport(2, IoOperation::kOpen, 0x2A, false), "Runtime error 002 at 0001:002A.\n");
+}
+
+// A name read from a damaged record reaches the terminal as harmless text.
+TEST(RuntimeError, ExplanationEscapesControlBytesOfTheNameAndTheReason) {
+  SetProgramName("tester");
+  const RunErrorInfo info{2, IoOperation::kOpen, std::string("C:\\BBS\\\x1b[2J\x07X\0Y.DIR\x7f", 20),
+                          "bad\rreason", 1};
+  EXPECT_EQ(FormatErrorExplanation(info), "tester: cannot open C:\\BBS\\^[[2J^GX^@Y.DIR^?: bad^Mreason");
+  const RunErrorInfo plain{2, IoOperation::kOpen, "C:\\CAF\x82\\A \xB3.DIR", "", 1};
+  EXPECT_EQ(FormatErrorExplanation(plain), "tester: cannot open C:\\CAF\x82\\A \xB3.DIR") << "CP437 letters kept";
 }
 
 TEST(RuntimeError, ErrnoMapsToDosNumbers) {

@@ -70,7 +70,7 @@ TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
   auto r = Run();
   EXPECT_EQ(r.exit_code, 100);
   EXPECT_TRUE(StartsWith(r.out.substr(r.out.find('\n') + 1), "Runtime error 100 at ")) << r.out;
-  EXPECT_TRUE(r.out.ends_with(".\r\n")) << r.out;
+  EXPECT_TRUE(r.out.ends_with(".\n") && !r.out.ends_with(".\r\n")) << "LF, as every line in a log: " << r.out;
   EXPECT_NE(r.err.find("C:\\BBS\\fboards.dat"), std::string::npos) << r.err;
 
   // An empty listing file has no record 0.

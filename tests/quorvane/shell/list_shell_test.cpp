@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "quorvane/shell/shell_commands.h"
 #include "tests/quorvane/shell/shell_harness.h"
 #include "tui/keys.h"
@@ -48,6 +50,29 @@ TEST_F(ShellHarness, SystemMenuHoldsAboutASeparatorAndQuit) {
   ASSERT_EQ(defs[0].items.size(), 8u);
   EXPECT_EQ(defs[0].items[0].key_code, 0);
   EXPECT_EQ(defs[0].items[0].command, 0);
+}
+
+// After Go the status line tells what was written and when; the next
+// command gives it back its usual text. A fresh screen never claims a Go.
+TEST_F(ShellHarness, StatusLineTellsWhatGoWroteUntilTheNextCommand) {
+  shell.Redraw();
+  EXPECT_EQ(Row(24).find("written"), std::string::npos) << Row(24);
+  tui::Event go = tui::Event::Command(quorvane::CommandGo);
+  shell.HandleEvent(go);
+  shell.Redraw();
+  EXPECT_EQ(go_count, 1);
+  EXPECT_TRUE(std::regex_search(Row(24), std::regex("^ FList\\.txt, TOP10\\.MSG, TOP10\\.CLR written at "
+                                                    "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]  \u2502  F10 Menu  Alt-X Quit")))
+      << Row(24);
+  screen.PushKey(tui::kKbEsc);  // closes the about box
+  tui::Event about = tui::Event::Command(quorvane::CommandAbout);
+  shell.HandleEvent(about);
+  shell.Redraw();
+  EXPECT_TRUE(Row(24).starts_with(" Quorvane 2.0  \u2502  F10 Menu  Alt-X Quit")) << Row(24);
+  tui::Event again = tui::Event::Command(quorvane::CommandGo);
+  shell.HandleEvent(again);
+  shell.Redraw();
+  EXPECT_NE(Row(24).find("written at "), std::string::npos) << "each Go tells again: " << Row(24);
 }
 
 struct CommandCase {

@@ -1,0 +1,39 @@
+#include "quorvane/core/usage.h"
+
+#include "common/package_info.h"
+#include "quorvane/core/program_start.h"
+
+namespace quorvane {
+
+std::string UsageText() {
+  return std::string(kProductLine) +
+         ": writes the BBS's file list FList.txt and the top-10 download lists\n"
+         "TOP10.MSG and TOP10.CLR, with the settings in FList.cnf in the current\n"
+         "directory.\n"
+         "\n"
+         "  quorvane AUTO       one unattended run (event scripts, cron); also auto\n"
+         "  quorvane            the menu screen: Configure (creates FList.cnf), Go,\n"
+         "                      About, Quit (needs a terminal)\n"
+         "  quorvane --help     this text (also -h)\n"
+         "  quorvane --version  the version\n"
+         "\n"
+         "Paths such as C:\\BBS\\ are looked up under $DOSDRIVE_C. Exit code 0 after a\n"
+         "complete run, 1 when the menu screen cannot open, 2 when an input file is\n"
+         "missing, else the number of the run-time error report.\n"
+         "\n"
+         "Manual: man quorvane. Setup guide: " +
+         std::string(common::kDocDir) + "/setup.md\n";
+}
+
+std::string VersionText() {
+  return std::string(kProductLine) + " (" + std::string(common::kPackageName) + " " +
+         std::string(common::kPackageVersion) + ")\n";
+}
+
+std::optional<std::string> InfoTextFor(std::string_view first_word) {
+  if (first_word == "--help" || first_word == "-h") return UsageText();
+  if (first_word == "--version") return VersionText();
+  return std::nullopt;
+}
+
+}  // namespace quorvane

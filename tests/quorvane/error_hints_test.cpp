@@ -1,0 +1,64 @@
+// The standard-error line of a stopped run names the fix where it can: the
+// DOSDRIVE_ variable a drive letter needs, and names from damaged files shown
+// without their control bytes acting on the terminal.
+#include "tests/quorvane/run_fixture.h"
+
+namespace {
+
+struct DriveCase {
+  const char* what;
+  const char* header;           // the header file setting
+  bool map_c;                   // DOSDRIVE_C set
+  const char* shown_variable;   // what the line tells to set
+};
+
+class UnmappedDrive : public QuorvaneRun, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(UnmappedDrive, StopNamesTheVariableToSet) {
+  const DriveCase& c = GetParam();
+  fixtures::InstallationSpec spec = Board();
+  spec.settings.HeaderFile = c.header;
+  Install(spec);
+  std::vector<std::string> env, unset;
+  if (c.map_c)
+    env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+  else
+    unset.push_back("DOSDRIVE_C");
+  unset.push_back("DOSDRIVE_Q");
+  const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"}, env, unset, "",
+                                          dir.path()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, std::string("Quorvane 2.0\nFile not found: ") + c.header + "\n") << "the report is unchanged";
+  EXPECT_NE(r.err.find(std::string("set ") + c.shown_variable + " to the host directory"), std::string::npos)
+      << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, UnmappedDrive,
+                         ::testing::Values(DriveCase{"no_variable_at_all", "C:\\BBS\\HEADER.TXT", false, "DOSDRIVE_C"},
+                                           DriveCase{"another_drive", "q:\\HEADER.TXT", true, "DOSDRIVE_Q"}),
+                         [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(QuorvaneRun, AMappedDriveWithoutTheFileSaysNoSuchFile) {
+  fixtures::InstallationSpec spec = Board();
+  spec.header_text.reset();
+  Install(spec);
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err.find("DOSDRIVE"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No such file"), std::string::npos) << r.err;
+}
+
+// A damaged FList.cnf whose header name holds a screen-clearing sequence and
+// a bell: the stop's line shows them as ^[ and ^G.
+TEST_F(QuorvaneRun, ANameFromADamagedFileIsShownEscaped) {
+  fixtures::InstallationSpec spec = Board();
+  spec.settings.HeaderFile = "C:\\BBS\\\x1b[2J\x07HEAD.TXT";
+  spec.header_text.reset();
+  Install(spec);
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("cannot open C:\\BBS\\^[[2J^GHEAD.TXT"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find_first_of("\x1b\x07"), std::string::npos) << "no raw control byte reaches the terminal";
+}
+
+}  // namespace

@@ -25,6 +25,10 @@
 namespace tui {
 namespace {
 
+// Button presses and releases reported the xterm way, in the SGR form
+// where the terminal has it (else X10): asked of every terminal, since
+// TERM may not say, and harmless where it is not understood.
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
 // Terminals that report the mouse the xterm way stop doing so on these.
 constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
@@ -162,12 +166,11 @@ bool TerminalBackend::Start(std::string* why_not) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  // ncurses sends the keypad and mouse modes; the keys it never reads.
+  // ncurses sends the keypad mode; the keys it never reads.
   keypad(stdscr, TRUE);
   typeahead(-1);
   curs_set(0);
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
-  mouseinterval(0);
+  putp(kMouseOn);
   AddTerminfoKeys();
   SetUpColors();
   size_ = {COLS, LINES};
@@ -315,7 +318,7 @@ void TerminalBackend::Shutdown() {
   if (!active_) return;
   active_ = false;
   curs_set(1);
-  mousemask(0, nullptr);
+  putp(kMouseOff);
   endwin();
   // Where no alternate screen takes the menu screen away, it is cleared.
   if (!alternate_screen_) putp(TermString("clear").c_str());

@@ -56,8 +56,9 @@ TEST_P(KeysUnderTerm, F10AndEveryHomeAndEndEditTheDialog) {
     ++letter;
     ASSERT_TRUE(tmux.WaitFor("FBOARDS.DAT: " + expected)) << term << ", " << f.name << "\n" << tmux.Screen();
   }
-  tmux.Keys({"Escape"});
-  ASSERT_TRUE(tmux.WaitUntilGone("configuration menu")) << term;
+  // The close icon: the mouse too works whatever TERM says.
+  tmux.Click(12, 5);
+  ASSERT_TRUE(tmux.WaitUntilGone("configuration menu")) << term << "\n" << tmux.Screen();
   tmux.Keys({"M-x"});
   ASSERT_EQ(ExitCode(), 0) << term;
   EXPECT_EQ(SavedSettings().BoardsPath.view(), expected) << term;

@@ -1,5 +1,7 @@
 #include "tui/backend/input_decoder.h"
 
+#include <algorithm>
+
 #include "tui/backend/key_sequences.h"
 #include "tui/backend/key_translation.h"
 #include "tui/keys.h"

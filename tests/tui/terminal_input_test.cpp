@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tui/backend/attribute_map.h"
+#include "tui/backend/key_sequences.h"
 #include "tui/backend/key_translation.h"
 #include "tui/keys.h"
 
@@ -37,33 +38,34 @@ INSTANTIATE_TEST_SUITE_P(
                       CharCase{0x7F, tui::kKbBack, 0x08, false}, CharCase{0x1B, tui::kKbEsc, 0x1B, false},
                       CharCase{0x19, tui::kKbCtrlY, 0x19, false}));
 
-struct KeyCase {
-  int curses_key;
-  std::uint16_t code;
+struct CapCase {
+  const char* capname;
+  std::optional<std::uint16_t> code;
 };
 
-class CursesKey : public ::testing::TestWithParam<KeyCase> {};
+class TerminfoKey : public ::testing::TestWithParam<CapCase> {};
 
-TEST_P(CursesKey, MapsToThePcKeyCode) {
-  const auto e = tui::TranslateCursesKey(GetParam().curses_key, nullptr);
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(e->key.code, GetParam().code);
-  EXPECT_EQ(e->key.char_code, GetParam().code & 0xFF);
-  EXPECT_FALSE(e->key.text);
+TEST_P(TerminfoKey, MapsToThePcKeyCode) {
+  EXPECT_EQ(tui::keyseq::TerminfoKeyCode(GetParam().capname), GetParam().code) << GetParam().capname;
 }
 
-// xterm numbers modified function keys in blocks of twelve.
+// ncurses numbers modified function keys in blocks of twelve, as xterm
+// sends them: plain, Shift, Ctrl, Ctrl-Shift, Alt.
 INSTANTIATE_TEST_SUITE_P(
-    Keys, CursesKey,
-    ::testing::Values(KeyCase{KEY_F(10), tui::kKbF10}, KeyCase{KEY_F(5), tui::kKbF5}, KeyCase{KEY_F(6), tui::kKbF6},
-                      KeyCase{KEY_F(12 + 6), tui::kKbShiftF6}, KeyCase{KEY_F(24 + 5), tui::kKbCtrlF5},
-                      KeyCase{KEY_F(48 + 3), tui::kKbAltF3}, KeyCase{KEY_LEFT, tui::kKbLeft},
-                      KeyCase{KEY_HOME, tui::kKbHome}, KeyCase{KEY_DC, tui::kKbDel}, KeyCase{KEY_BTAB, tui::kKbShiftTab},
-                      KeyCase{KEY_BACKSPACE, tui::kKbBack}));
+    Keys, TerminfoKey,
+    ::testing::Values(CapCase{"kf10", tui::kKbF10}, CapCase{"kf5", tui::kKbF5}, CapCase{"kf6", tui::kKbF6},
+                      CapCase{"kf18", tui::kKbShiftF6}, CapCase{"kf29", tui::kKbCtrlF5}, CapCase{"kf51", tui::kKbAltF3},
+                      CapCase{"kf11", 0x8500}, CapCase{"kf24", 0x8800}, CapCase{"kf60", 0x8C00},
+                      CapCase{"kcub1", tui::kKbLeft}, CapCase{"khome", tui::kKbHome}, CapCase{"kdch1", tui::kKbDel},
+                      CapCase{"kcbt", tui::kKbShiftTab}, CapCase{"kLFT5", tui::kKbCtrlLeft},
+                      CapCase{"kf0", std::nullopt}, CapCase{"kf61", std::nullopt}, CapCase{"kf1x", std::nullopt},
+                      CapCase{"kUP3", std::nullopt}));
 
-TEST(CursesKey, ExtendedNamesAndUnknownKeys) {
-  EXPECT_EQ(tui::TranslateCursesKey(1000, "kLFT5")->key.code, tui::kKbCtrlLeft);
-  EXPECT_FALSE(tui::TranslateCursesKey(1001, "kUP3").has_value());
+TEST(TerminfoKey, EveryListedNameHasACode) {
+  std::size_t n = 0;
+  for (; !tui::keyseq::TerminfoKeyName(n).empty(); ++n)
+    EXPECT_TRUE(tui::keyseq::TerminfoKeyCode(tui::keyseq::TerminfoKeyName(n)).has_value()) << n;
+  EXPECT_GT(n, 60u);
 }
 
 TEST(AltKeys, LettersAndDigitsHavePcScanCodes) {
@@ -76,6 +78,14 @@ TEST(AltKeys, LettersAndDigitsHavePcScanCodes) {
   for (char c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(tui::AltLetter(tui::AltCode(c)), c);
   EXPECT_EQ(tui::TranslateAltChar(U'x')->key.code, tui::kKbAltX);
   EXPECT_FALSE(tui::TranslateAltChar(U'\u00E9').has_value());
+  // Every printable ASCII character after Esc is an Alt key, never Esc and
+  // then the character: a stray Esc would close a dialog.
+  for (char32_t c = 0x20; c < 0x7F; ++c) EXPECT_TRUE(tui::TranslateAltChar(c).has_value()) << static_cast<int>(c);
+  EXPECT_EQ(tui::TranslateAltChar(U'!')->key.code, tui::AltCode('1'));
+  EXPECT_EQ(tui::TranslateAltChar(U'[')->key.code, 0x1A00);
+  EXPECT_EQ(tui::TranslateAltChar(U'{')->key.code, 0x1A00);
+  EXPECT_EQ(tui::TranslateAltChar(0x7F)->key.code, 0x0E00);
+  EXPECT_FALSE(tui::TranslateAltChar(0x01).has_value());
 }
 
 struct StyleCase {

@@ -1,8 +1,6 @@
 #include "tui/backend/key_translation.h"
 
-#include <curses.h>
-
-#include <cstring>
+#include <string_view>
 
 #include "common/cp437.h"
 #include "tui/keys.h"
@@ -13,20 +11,18 @@ namespace {
 constexpr char32_t kEscape = 0x1B;
 constexpr char32_t kDelete = 0x7F;
 
-// F1..F10 of each modifier start at these codes on the PC; F11 and F12 sit
-// elsewhere.
-constexpr std::uint16_t kPlainF1 = 0x3B00, kShiftF1 = 0x5400, kCtrlF1 = 0x5E00, kAltF1 = 0x6800;
-constexpr std::uint16_t kF11 = 0x8500, kF12 = 0x8600;
-
-// ncurses numbers function keys with modifiers in blocks of twelve, as
-// xterm sends them: plain, Shift, Ctrl, Ctrl-Shift, Alt.
-std::optional<std::uint16_t> FunctionKey(int n) {
-  const int block = (n - 1) / 12, key = (n - 1) % 12;
-  if (n < 1 || block > 4 || block == 3) return std::nullopt;
-  if (key >= 10) return block == 0 ? std::optional<std::uint16_t>(key == 10 ? kF11 : kF12) : std::nullopt;
-  const std::uint16_t base[] = {kPlainF1, kShiftF1, kCtrlF1, 0, kAltF1};
-  return static_cast<std::uint16_t>(base[block] + (key << 8));
-}
+// Alt with a punctuation key: the key's scan code. A shifted character
+// stands for the key that carries it.
+struct AltPunctuation {
+  char plain, shifted;
+  std::uint16_t code;
+};
+constexpr AltPunctuation kAltPunctuation[] = {
+    {'-', '_', 0x8200}, {'=', '+', 0x8300}, {'[', '{', 0x1A00}, {']', '}', 0x1B00}, {';', ':', 0x2700},
+    {'\'', '"', 0x2800}, {'`', '~', 0x2900}, {'\\', '|', 0x2B00}, {',', '<', 0x3300}, {'.', '>', 0x3400},
+    {'/', '?', 0x3500}, {' ', ' ', 0x3900}};
+// The digit under each shifted character of the top row.
+constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 
 }  // namespace
 
@@ -47,37 +43,20 @@ std::optional<Event> TranslateTypedChar(char32_t ch) {
 }
 
 std::optional<Event> TranslateAltChar(char32_t ch) {
-  if (ch > 0x7F) return std::nullopt;
-  const std::uint16_t code = AltCode(static_cast<char>(ch));
-  if (code == 0) return std::nullopt;
-  return Event::Key(code);
-}
-
-std::optional<Event> TranslateCursesKey(int key, const char* name) {
-  if (key >= KEY_F(1) && key <= KEY_F(60)) {
-    if (auto code = FunctionKey(key - KEY_F0)) return Event::Key(*code);
-    return std::nullopt;
-  }
-  switch (key) {
-    case KEY_LEFT: return Event::Key(kKbLeft);
-    case KEY_RIGHT: return Event::Key(kKbRight);
-    case KEY_UP: return Event::Key(kKbUp);
-    case KEY_DOWN: return Event::Key(kKbDown);
-    case KEY_HOME:
-    case KEY_FIND: return Event::Key(kKbHome);
-    case KEY_END:
-    case KEY_SELECT: return Event::Key(kKbEnd);
-    case KEY_PPAGE: return Event::Key(kKbPgUp);
-    case KEY_NPAGE: return Event::Key(kKbPgDn);
-    case KEY_IC: return Event::Key(kKbIns);
-    case KEY_DC: return Event::Key(kKbDel);
-    case KEY_BACKSPACE: return Event::Key(kKbBack);
-    case KEY_ENTER: return Event::Key(kKbEnter);
-    case KEY_BTAB: return Event::Key(kKbShiftTab);
+  switch (ch) {
+    case U'\b':
+    case kDelete: return Event::Key(0x0E00);
+    case U'\r':
+    case U'\n': return Event::Key(0x1C00);
+    case U'\t': return Event::Key(0xA500);
     default: break;
   }
-  if (name && std::strcmp(name, "kLFT5") == 0) return Event::Key(kKbCtrlLeft);
-  if (name && std::strcmp(name, "kRIT5") == 0) return Event::Key(kKbCtrlRight);
+  if (ch < 0x20 || ch >= 0x7F) return std::nullopt;
+  char c = static_cast<char>(ch);
+  if (const auto at = kShiftedDigits.find(c); at != std::string_view::npos) c = static_cast<char>('0' + at);
+  if (const std::uint16_t code = AltCode(c)) return Event::Key(code);
+  for (const AltPunctuation& p : kAltPunctuation)
+    if (c == p.plain || c == p.shifted) return Event::Key(p.code);
   return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-// How terminal input becomes framework key events.
+// Single characters from the terminal as framework key events.
 #pragma once
 
 #include <optional>
@@ -11,10 +11,10 @@ namespace tui {
 // their keys (Enter, Tab, Backspace, Ctrl letters); printable characters
 // become their CP437 code. A character that CP437 cannot show is refused.
 std::optional<Event> TranslateTypedChar(char32_t ch);
-// Esc followed at once by a character: Alt with that letter or digit.
+// Esc followed at once by an ASCII character: Alt with that key, by the PC
+// code of the key that carries it (Alt-X, Alt-1, Alt-[; Alt-! is Alt-1).
+// Backspace, Enter and Tab have Alt codes of their own; other control
+// characters, and characters beyond ASCII, have none.
 std::optional<Event> TranslateAltChar(char32_t ch);
-// An ncurses key code (KEY_F(10), KEY_LEFT, ...); `name` is the terminal's
-// name for keys ncurses defines at run time ("kLFT5" for Ctrl-Left).
-std::optional<Event> TranslateCursesKey(int key, const char* name);
 
 }  // namespace tui

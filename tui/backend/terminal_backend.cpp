@@ -2,11 +2,16 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -14,23 +19,45 @@
 
 #include "common/cp437.h"
 #include "tui/backend/attribute_map.h"
-#include "tui/backend/key_translation.h"
+#include "tui/backend/input_decoder.h"
+#include "tui/backend/key_sequences.h"
+#include "tui/backend/resize_signal.h"
 #include "tui/backend/terminal_guard.h"
 
 namespace tui {
 namespace {
 
-constexpr int kEscDelayMs = 25;
-// Time within which a character after Esc counts as Alt with it.
-constexpr int kAltWindowMs = 30;
+// Button presses and releases reported the xterm way, in the SGR form
+// where the terminal has it (else X10): asked of every terminal, since
+// TERM may not say, and harmless where it is not understood.
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
 // Terminals that report the mouse the xterm way stop doing so on these.
 constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
 bool ValidString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
 
+// A capability's string without its padding ("$<50>"), which is for
+// terminals at a few hundred baud and would show as text when written
+// plainly.
 std::string TermString(const char* cap) {
   const char* s = tigetstr(const_cast<char*>(cap));
-  return ValidString(s) ? std::string(s) : std::string();
+  if (!ValidString(s)) return {};
+  std::string out;
+  for (const char* p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+InputDecoder::Time Now() {
+  return std::chrono::duration_cast<InputDecoder::Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 // On a terminal that is not UTF-8: the line-drawing set where it has the
@@ -66,6 +93,9 @@ struct TerminalBackend::Impl {
   termios saved{};
   short pairs_per_bg = 8;
   bool colors = false;
+  InputDecoder decoder;
+  int resize_fd = -1;
+  bool input_ended = false;
 };
 
 bool TerminalBackend::NoColorRequested() {
@@ -117,31 +147,48 @@ bool TerminalBackend::Start(std::string* why_not) {
   std::fflush(stdout);
   // Our handlers go in first, so ncurses leaves those signals to us.
   terminal_guard::Arm(kMouseOff, impl_->saved);
+  impl_->resize_fd = resize_signal::Install();
   impl_->screen = newterm(term, stdout, stdin);
   if (!impl_->screen) {
     terminal_guard::Disarm();
+    resize_signal::Remove();
     std::setlocale(LC_CTYPE, previous_locale_.c_str());
     *why_not = std::string("the terminal \"") + term + "\" cannot be set up";
     return false;
   }
   set_term(impl_->screen);
   active_ = true;
-  // Now that terminfo is loaded, the guard learns the real way back.
-  terminal_guard::Arm(TermString("sgr0") + TermString("cnorm") + TermString("rmkx") + kMouseOff + TermString("rmcup"),
+  // Now that terminfo is loaded, the guard learns the real way back; on a
+  // terminal without an alternate screen that includes clearing it.
+  alternate_screen_ = !TermString("rmcup").empty();
+  terminal_guard::Arm(TermString("sgr0") + TermString("cnorm") + TermString("rmkx") + kMouseOff +
+                          (alternate_screen_ ? TermString("rmcup") : TermString("clear")),
                       impl_->saved);
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // ncurses sends the keypad mode; the keys it never reads.
   keypad(stdscr, TRUE);
-  set_escdelay(kEscDelayMs);
+  typeahead(-1);
   curs_set(0);
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
-  mouseinterval(0);
-  wtimeout(stdscr, -1);
+  putp(kMouseOn);
+  AddTerminfoKeys();
   SetUpColors();
   size_ = {COLS, LINES};
   return true;
+}
+
+void TerminalBackend::AddTerminfoKeys() {
+  // The terminal's description may know keys beyond the common forms; where
+  // it disagrees with them, the common forms win, since TERM is often wrong.
+  for (std::size_t i = 0;; ++i) {
+    const std::string_view name = keyseq::TerminfoKeyName(i);
+    if (name.empty()) break;
+    const std::string bytes = TermString(std::string(name).c_str());
+    if (const auto code = keyseq::TerminfoKeyCode(name); code && !bytes.empty())
+      impl_->decoder.AddSequence(bytes, *code);
+  }
 }
 
 void TerminalBackend::SetUpColors() {
@@ -225,63 +272,47 @@ void TerminalBackend::Present(const CellBuffer& screen, std::optional<Point> cur
   doupdate();
 }
 
-std::optional<Event> TerminalBackend::ReadMouse() {
-  MEVENT me;
-  if (getmouse(&me) != OK) return std::nullopt;
-  const Point where{me.x, me.y};
-  if (me.bstate & BUTTON1_CLICKED) {
-    pending_.push_back(Event::Mouse(kEvMouseUp, where));
-    return Event::Mouse(kEvMouseDown, where);
-  }
-  if (me.bstate & BUTTON1_PRESSED) return Event::Mouse(kEvMouseDown, where);
-  if (me.bstate & BUTTON1_RELEASED) return Event::Mouse(kEvMouseUp, where);
-  return std::nullopt;
+void TerminalBackend::FollowResize() {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+  size_ = {COLS, LINES};
 }
 
 Input TerminalBackend::Next() {
   if (!active_) return {Input::Kind::kClosed, {}};
+  InputDecoder& decoder = impl_->decoder;
   for (;;) {
-    if (!pending_.empty()) {
-      Input in{Input::Kind::kEvent, pending_.front()};
-      pending_.pop_front();
-      return in;
+    if (auto e = decoder.Take()) return {Input::Kind::kEvent, *e};
+    if (impl_->input_ended) return {Input::Kind::kClosed, {}};
+    int timeout = -1;
+    if (const auto deadline = decoder.Deadline()) {
+      timeout = static_cast<int>(std::max<std::int64_t>(0, (*deadline - Now()).count()));
     }
-    wint_t ch = 0;
-    errno = 0;
-    const int got = wget_wch(stdscr, &ch);
-    if (got == ERR) {
-      if (errno == EINTR) continue;
-      return {Input::Kind::kClosed, {}};  // input has ended (hang-up, end of file)
-    }
-    if (got == KEY_CODE_YES) {
-      const int key = static_cast<int>(ch);
-      if (key == KEY_RESIZE) {
-        size_ = {COLS, LINES};
-        return {Input::Kind::kResized, {}};
-      }
-      if (key == KEY_MOUSE) {
-        if (auto e = ReadMouse()) return {Input::Kind::kEvent, *e};
-        continue;
-      }
-      if (auto e = TranslateCursesKey(key, keyname(key))) return {Input::Kind::kEvent, *e};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {impl_->resize_fd, POLLIN, 0}};
+    const int ready = ::poll(fds, impl_->resize_fd >= 0 ? 2 : 1, timeout);
+    if (ready < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      decoder.Finish();
+      impl_->input_ended = true;
       continue;
     }
-    if (ch == 0x1B) {
-      // Esc alone, or the first half of an Alt key. Anything else that
-      // follows at once is Esc and then a key of its own.
-      wtimeout(stdscr, kAltWindowMs);
-      wint_t next = 0;
-      const int more = wget_wch(stdscr, &next);
-      wtimeout(stdscr, -1);
-      if (more == OK) {
-        if (auto e = TranslateAltChar(static_cast<char32_t>(next))) return {Input::Kind::kEvent, *e};
-        unget_wch(static_cast<wchar_t>(next));
-      } else if (more == KEY_CODE_YES) {
-        ungetch(static_cast<int>(next));
-      }
+    if (ready > 0 && (fds[1].revents & POLLIN) && resize_signal::Drain()) {
+      FollowResize();
+      return {Input::Kind::kResized, {}};
     }
-    if (auto e = TranslateTypedChar(static_cast<char32_t>(ch))) return {Input::Kind::kEvent, *e};
-    // A character without a CP437 code is refused.
+    if (ready > 0 && fds[0].revents != 0) {
+      char buf[512];
+      const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (got > 0) {
+        decoder.Feed(std::string_view(buf, static_cast<std::size_t>(got)), Now());
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // Only the end of the input (hang-up, end of file) ends it.
+        decoder.Finish();
+        impl_->input_ended = true;
+      }
+      continue;
+    }
+    decoder.Tick(Now());
   }
 }
 
@@ -289,13 +320,16 @@ void TerminalBackend::Shutdown() {
   if (!active_) return;
   active_ = false;
   curs_set(1);
-  mousemask(0, nullptr);
+  putp(kMouseOff);
   endwin();
+  // Where no alternate screen takes the menu screen away, it is cleared.
+  if (!alternate_screen_) putp(TermString("clear").c_str());
   std::fflush(stdout);
   delscreen(impl_->screen);
   impl_->screen = nullptr;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &impl_->saved);
   terminal_guard::Disarm();
+  resize_signal::Remove();
   std::setlocale(LC_CTYPE, previous_locale_.c_str());
 }
 

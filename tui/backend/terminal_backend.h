@@ -1,10 +1,10 @@
-// The back end on a real terminal, through ncurses: CP437 cells drawn as
-// their Unicode glyphs (line-drawing fallbacks on a terminal that is not
-// UTF-8), PC colours or monochrome, keys, Alt keys, function keys and the
-// mouse, and size changes while running.
+// The back end on a real terminal: ncurses draws CP437 cells as their
+// Unicode glyphs (line-drawing fallbacks on a terminal that is not UTF-8)
+// in PC colours or monochrome; the input is read here, byte by byte, and
+// decoded by InputDecoder, so keys and the mouse work whatever TERM says.
+// Size changes are followed while running.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -34,7 +34,8 @@ class TerminalBackend : public Backend {
   bool Start(std::string* why_not);
   void SetUpColors();
   void DrawCell(int x, int y, const Cell& cell);
-  std::optional<Event> ReadMouse();
+  void AddTerminfoKeys();
+  void FollowResize();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
@@ -43,8 +44,9 @@ class TerminalBackend : public Backend {
   bool utf8_ = false;
   bool sixteen_colors_ = false;
   bool active_ = false;
+  // Without an alternate screen, the menu screen is cleared at the end.
+  bool alternate_screen_ = false;
   std::string previous_locale_;
-  std::deque<Event> pending_;
 };
 
 }  // namespace tui

@@ -65,8 +65,10 @@ void TmuxSession::Start(const std::filesystem::path& cwd, const std::string& com
 void TmuxSession::Keys(const std::vector<std::string>& keys) {
   for (const auto& k : keys) {
     Tmux("send-keys " + ShellQuote(k));
-    // One key at a time, as typed: Esc must not run into the next key.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // One key at a time, as typed. A key that follows Esc within the
+    // program's Esc delay (0.1 s) is Alt with it, so after Esc a person's
+    // pause is left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(k == "Escape" ? 300 : 60));
   }
 }
 
@@ -79,6 +81,11 @@ void TmuxSession::Burst(const std::vector<std::string>& keys) {
 void TmuxSession::Text(const std::string& literal) {
   Tmux("send-keys -l " + ShellQuote(literal));
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+void TmuxSession::Bytes(const std::string& hex, int pause_ms) {
+  Tmux("send-keys -H " + hex);
+  std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
 }
 
 void TmuxSession::Click(int x, int y) {

@@ -23,6 +23,8 @@ class TmuxSession {
   // All in one go, arriving together as fast typing or a paste would.
   void Burst(const std::vector<std::string>& keys);
   void Text(const std::string& literal);
+  // Raw bytes in hex ("1b 5b 34 7e"), as a terminal sends them, then a pause.
+  void Bytes(const std::string& hex, int pause_ms = 60);
   // A left click at a 0-based cell, as an xterm reports it.
   void Click(int x, int y);
   void Resize(int width, int height);

@@ -49,9 +49,10 @@ ProgramResult RunInTerminal(const ProgramRun& run) {
       else (i == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(got));
     }
   }
+  // Killed (when out of time) before the terminal goes, so it dies of the kill.
+  WaitForChild(pid, deadline, run, result);
   ::close(master);
   ::close(err[0]);
-  WaitForChild(pid, deadline, run, result);
   return result;
 }
 

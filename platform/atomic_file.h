@@ -1,5 +1,7 @@
 // Replacing a file that holds a user's settings without ever leaving a
-// half-written one: write beside it, fsync, rename over it, fsync the folder.
+// half-written one: write beside it, fsync, rename over it, fsync the folder
+// (see staged_outputs.h). Every failure of these steps is returned, and none
+// leaves a file beside the target; the old file stays as it was.
 #pragma once
 
 #include <cstdint>

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <set>
 #include <utility>
 
+#include "platform/full_write.h"
 #include "platform/host_open.h"
 #include "platform/runtime_error.h"
 
@@ -66,22 +68,23 @@ void TextInput::Close(std::source_location where) {
 
 TextOutput::~TextOutput() {
   OpenOutputs().erase(this);
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  if (std::uncaught_exceptions() == 0) {
+    Close();
+  } else if (batch_ == nullptr) {
+    ::close(fd_);
+  }
 }
 
 void TextOutput::FlushQuietly() {
-  if (fd_ < 0) return;
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (put <= 0 && errno != EINTR) break;
-    if (put > 0) done += static_cast<std::size_t>(put);
-  }
+  if (fd_ >= 0) WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
 }
 
 bool TextOutput::TryCreate(std::string_view dos_name, int* error, std::string* reason) {
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
+  fd_ = -1;
+  batch_ = nullptr;
   name_ = std::string(dos_name);
   pending_.clear();
   OpenedFile opened = CreateFileAnew(dos_name);
@@ -102,6 +105,21 @@ void TextOutput::Create(std::string_view dos_name, std::source_location where) {
   if (!TryCreate(dos_name, &error, &reason)) RunError(error, IoOperation::kCreate, dos_name, reason, where);
 }
 
+void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, std::source_location where) {
+  if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
+  OpenOutputs().erase(this);
+  fd_ = -1;
+  batch_ = nullptr;
+  name_ = std::string(dos_name);
+  pending_.clear();
+  StageFailure failure;
+  const int slot = batch.Stage(dos_name, &failure);
+  if (slot < 0) RunError(failure.error, failure.operation, name_, failure.reason, where);
+  batch_ = &batch;
+  slot_ = slot;
+  fd_ = batch.Descriptor(slot);
+}
+
 void TextOutput::Write(std::string_view bytes, std::source_location where) {
   if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
   pending_.append(bytes);
@@ -114,23 +132,23 @@ void TextOutput::WriteLine(std::string_view bytes, std::source_location where) {
 }
 
 void TextOutput::Flush(std::source_location where) {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      pending_.clear();
-      RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, put < 0 ? std::strerror(errno) : "disk full", where);
-    }
-    done += static_cast<std::size_t>(put);
-  }
+  const int err = WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
+  if (err != 0)
+    RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err),
+             where);
 }
 
 void TextOutput::Close(std::source_location where) {
   if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
   Flush(where);
   OpenOutputs().erase(this);
+  if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
+    fd_ = -1;
+    const StageFailure failure = batch->Finish(slot_);
+    if (failure) RunError(failure.error, failure.operation, name_, failure.reason, where);
+    return;
+  }
   if (::close(std::exchange(fd_, -1)) != 0)
     RunError(dos_error::kDiskWrite, IoOperation::kClose, name_, std::strerror(errno), where);
 }

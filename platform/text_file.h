@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/line_reader.h"
+#include "platform/staged_outputs.h"
 
 namespace platform {
 
@@ -36,12 +37,18 @@ class TextOutput {
   TextOutput() = default;
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
+  // An output still open is closed as Close would: what is pending is
+  // written, and a failure ends the program with the run-time error report.
   ~TextOutput();
 
   // Creates the file anew (an existing one is emptied); failures end the
   // program with the run-time error report.
   void Create(std::string_view dos_name, std::source_location where = std::source_location::current());
   bool TryCreate(std::string_view dos_name, int* error, std::string* reason = nullptr);
+  // Writes a new file beside the one named, which keeps its contents until
+  // `batch` commits; Close then syncs the new file. Failures as Create.
+  void CreateStaged(StagedOutputs& batch, std::string_view dos_name,
+                    std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
 
@@ -57,6 +64,8 @@ class TextOutput {
   int fd_ = -1;
   std::string name_;
   std::string pending_;
+  StagedOutputs* batch_ = nullptr;  // owns fd_ when set
+  int slot_ = -1;
 };
 
 }  // namespace platform

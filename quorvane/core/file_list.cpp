@@ -119,9 +119,9 @@ std::string FileLineText(const DirEntry& entry, std::int16_t listed_downloads, b
 
 std::string ListFooterText() { return Run('-', 58) + "\r\nThis file list was created by \"Quorvane 2.0\"\r\n"; }
 
-void WriteFileList() {
+void WriteFileList(platform::StagedOutputs& outputs) {
   platform::TextOutput list;
-  list.Create("FList.txt");
+  list.CreateStaged(outputs, "FList.txt");
   CopyListHeader(list);
 
   const std::string boards = Settings().BoardsPath.str();

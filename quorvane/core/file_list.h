@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/staged_outputs.h"
 #include "quorvane/core/area_records.h"
 
 namespace quorvane {
 
-void WriteFileList();
+// Writes FList.txt beside the current one, in `outputs`, which puts it in
+// place with the other lists once the whole run is done.
+void WriteFileList(platform::StagedOutputs& outputs);
 
 // The pieces, for the writer and its tests.
 std::string AreaHeaderText(const AreaRecord& area, std::int64_t file_count, std::int64_t kb);

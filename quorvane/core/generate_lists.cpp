@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/runtime_error.h"
+#include "platform/staged_outputs.h"
 #include "quorvane/core/file_list.h"
 #include "quorvane/core/top_lists.h"
 #include "quorvane/core/top_table.h"
@@ -18,9 +19,15 @@ std::function<void()>& ShutdownStorage() {
 }  // namespace
 
 void GenerateLists() {
+  // The three lists are written beside the ones callers download and take
+  // their place together at the end: a run that stops anywhere (a missing
+  // file, a full disk, an error report) leaves yesterday's lists as they were.
+  platform::StagedOutputs outputs;
   ResetTopTable();
-  WriteFileList();
-  WriteTopLists();
+  WriteFileList(outputs);
+  WriteTopLists(outputs);
+  if (const platform::StageFailure f = outputs.Commit())
+    platform::RunError(f.error, f.operation, f.file, f.reason);
 }
 
 bool& ShellActive() {

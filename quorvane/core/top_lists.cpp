@@ -76,11 +76,11 @@ std::string TopClrText(const TopTable& table) {
   return out;
 }
 
-void WriteTopLists() {
+void WriteTopLists(platform::StagedOutputs& outputs) {
   const ListSettings& s = Settings();
-  const auto write = [](const std::string& name, const std::string& text) {
+  const auto write = [&outputs](const std::string& name, const std::string& text) {
     platform::TextOutput out;
-    out.Create(name);
+    out.CreateStaged(outputs, name);
     out.Write(text);
     out.Close();
   };

@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "platform/staged_outputs.h"
 #include "quorvane/core/top_table.h"
 
 namespace quorvane {
 
-void WriteTopLists();
+// Writes TOP10.MSG, then TOP10.CLR, beside the current ones, in `outputs`.
+void WriteTopLists(platform::StagedOutputs& outputs);
 
 // The whole contents of each file, for the writer and its tests.
 std::string TopMsgText(const TopTable& table);

@@ -14,51 +14,50 @@ struct MissingCase {
   const char* what;
   void (*damage)(fixtures::InstallationSpec&);
   const char* shown;
-  const char* list_left;  // what FList.txt starts with afterwards
-  const char* remove;     // host path, under the scratch dir, taken away after installing
+  const char* remove;  // host path, under the scratch dir, taken away after installing
   friend void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class MissingInput : public QuorvaneRun, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingInput, StopsWithTheNameAsFormed) {
+// The stop names the file as formed, and yesterday's lists stay exactly as
+// they were, with nothing left beside them; without earlier lists there are
+// none afterwards either.
+TEST_P(MissingInput, StopsWithTheNameAsFormedAndKeepsYesterdaysLists) {
   const MissingCase& c = GetParam();
   fixtures::InstallationSpec spec = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
   c.damage(spec);
   Install(spec);
   if (*c.remove) std::filesystem::remove_all(dir / c.remove);
-  const auto r = Run();
+  std::filesystem::create_directories(dir / "C/BBS");
+  const auto untouched = Snapshot();
+  auto r = Run();
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, std::string("Quorvane 2.0\nFile not found: ") + c.shown + "\n");
   EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
-  EXPECT_TRUE(StartsWith(Read("FList.txt"), c.list_left));
-  EXPECT_FALSE(Exists("C:\\BBS\\TOP10.MSG"));
+  EXPECT_EQ(Snapshot(), untouched) << "no list and no temporary file may appear";
+
+  PlantYesterdaysLists();
+  const auto yesterday = Snapshot();
+  r = Run();
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(Snapshot(), yesterday);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, MissingInput,
     ::testing::Values(
         // The table's name is shown in capitals, whatever was looked for.
-        MissingCase{"boards_table", [](fixtures::InstallationSpec&) {}, "C:\\BBS\\FBOARDS.DAT", "Welcome\r\n",
-                    "C/BBS/FBOARDS.DAT"},
+        MissingCase{"boards_table", [](fixtures::InstallationSpec&) {}, "C:\\BBS\\FBOARDS.DAT", "C/BBS/FBOARDS.DAT"},
         MissingCase{"boards_directory", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
-                    "C:\\NOWHERE\\FBOARDS.DAT", "Welcome\r\n", "C/NOWHERE"},
+                    "C:\\NOWHERE\\FBOARDS.DAT", "C/NOWHERE"},
         MissingCase{"listing_without_backslash", [](auto& s) { s.areas[0].path = "C:\\BBS\\FILES"; },
-                    "C:\\BBS\\FILESFILES.DIR", "Welcome\r\n", "C/BBS/FILESFILES.DIR"},
+                    "C:\\BBS\\FILESFILES.DIR", "C/BBS/FILESFILES.DIR"},
         MissingCase{"header", [](auto& s) { s.settings.HeaderFile = "C:\\BBS\\NOHEAD.TXT"; s.header_text.reset(); },
-                    "C:\\BBS\\NOHEAD.TXT", "", ""},
+                    "C:\\BBS\\NOHEAD.TXT", ""},
         MissingCase{"drive_without_folder", [](auto& s) { s.settings.HeaderFile = "Q:\\HEADER.TXT"; s.header_text.reset(); },
-                    "Q:\\HEADER.TXT", "", ""}),
+                    "Q:\\HEADER.TXT", ""}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
-
-TEST_F(QuorvaneRun, HeaderMissingLeavesAnEmptyList) {
-  fixtures::InstallationSpec spec = Board();
-  spec.header_text.reset();
-  Install(spec);
-  const auto r = Run();
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(Read("FList.txt"), "");
-}
 
 TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
   fixtures::InstallationSpec spec = Board({{"A.ZIP", "first area's file", 1, 1, "01-01-93"}});
@@ -99,11 +98,14 @@ TEST_F(QuorvaneRun, UnwritableTopListDirectoryIsPathNotFound) {
   fixtures::InstallationSpec spec = Board();
   spec.settings.ClrListPath = "C:\\NONE\\";
   Install(spec);
+  PlantYesterdaysLists();
+  const auto yesterday = Snapshot();
   const auto r = Run();
   EXPECT_EQ(r.exit_code, 3);
-  EXPECT_NE(r.err.find("C:\\NONE\\TOP10.CLR"), std::string::npos) << r.err;
-  // TOP10.MSG was complete before TOP10.CLR was begun.
-  EXPECT_TRUE(Read("C:\\BBS\\TOP10.MSG").ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"));
+  EXPECT_EQ(r.err, "quorvane: cannot create C:\\NONE\\TOP10.CLR: No such directory\n");
+  // FList.txt and TOP10.MSG were complete, but none of the lists is replaced
+  // unless all of them are.
+  EXPECT_EQ(Snapshot(), yesterday);
 }
 
 TEST_F(QuorvaneRun, ReadOnlyListingCountsAsMissing) {

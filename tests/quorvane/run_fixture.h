@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "fixtures/quorvane/installation.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
@@ -25,6 +27,22 @@ class QuorvaneRun : public ::testing::Test {
     return testsupport::ReadBytes(Layout().HostPathOf(dos_name));
   }
   bool Exists(const std::string& dos_name) const { return std::filesystem::exists(Layout().HostPathOf(dos_name)); }
+
+  // Every file under the scratch folder, by its path there, with its bytes:
+  // what a run left on disk, temporary files included.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file())
+        files[std::filesystem::relative(e.path(), dir.path()).string()] = testsupport::ReadBytes(e.path());
+    return files;
+  }
+  // Complete lists of an earlier run, where Board() keeps them.
+  void PlantYesterdaysLists() {
+    testsupport::WriteBytes(dir / "FList.txt", "yesterday's complete file list\r\n");
+    testsupport::WriteBytes(dir / "C/BBS/TOP10.MSG", "yesterday's TOP10.MSG\r\n");
+    testsupport::WriteBytes(dir / "C/BBS/TOP10.CLR", "yesterday's TOP10.CLR\r\n");
+  }
 
   // A board with C:\BBS\ paths and one area of the given files.
   static fixtures::InstallationSpec Board(std::vector<fixtures::FileSpec> files = {}) {

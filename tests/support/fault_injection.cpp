@@ -8,6 +8,7 @@ std::string Describe(const HostFault& f) {
   std::string text = "call=" + f.call + ",after=" + std::to_string(f.after) + ",errno=" + f.error;
   if (!f.path.empty()) text += ",path=" + f.path;
   if (f.times >= 0) text += ",times=" + std::to_string(f.times);
+  if (f.dir) text += ",dir=1";
   return text;
 }
 

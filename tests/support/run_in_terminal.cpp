@@ -12,6 +12,7 @@
 namespace testsupport {
 
 ProgramResult RunInTerminal(const ProgramRun& run) {
+  const auto deadline = std::chrono::steady_clock::now() + run.limit;
   int err[2];
   if (::pipe(err)) throw std::runtime_error("pipe failed");
   struct winsize size = {25, 80, 0, 0};
@@ -38,7 +39,8 @@ ProgramResult RunInTerminal(const ProgramRun& run) {
   bool out_open = true, err_open = true;
   while (out_open || err_open) {
     pollfd fds[2] = {{out_open ? master : -1, POLLIN, 0}, {err_open ? err[0] : -1, POLLIN, 0}};
-    if (::poll(fds, 2, 10000) <= 0) break;  // a program that hangs ends the wait
+    // A program that hangs is killed by WaitForChild.
+    if (::poll(fds, 2, MillisecondsUntil(deadline)) <= 0) break;
     char buf[4096];
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -47,12 +49,10 @@ ProgramResult RunInTerminal(const ProgramRun& run) {
       else (i == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(got));
     }
   }
+  // Killed (when out of time) before the terminal goes, so it dies of the kill.
+  WaitForChild(pid, deadline, run, result);
   ::close(master);
   ::close(err[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
 

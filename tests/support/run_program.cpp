@@ -1,7 +1,9 @@
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +22,36 @@ std::filesystem::path BuiltProgram(const std::string& name) {
   return std::filesystem::path(dir) / name;
 }
 
+int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 1 << 30));
+}
+
+void WaitForChild(pid_t pid, std::chrono::steady_clock::time_point deadline, const ProgramRun& run,
+                  ProgramResult& result) {
+  int status = 0;
+  for (;;) {
+    const pid_t got = ::waitpid(pid, &status, WNOHANG);
+    if (got == pid) break;
+    if (got < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (MillisecondsUntil(deadline) == 0) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      result.timed_out = true;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    ::poll(nullptr, 0, 5);
+  }
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  if (result.timed_out)
+    ADD_FAILURE() << run.args.at(0) << " still ran after " << run.limit.count() << " s and was killed";
+}
+
 ProgramResult RunProgram(const ProgramRun& run) {
+  const auto deadline = std::chrono::steady_clock::now() + run.limit;
   int in[2], out[2], err[2];
   if (::pipe(in) || ::pipe(out) || ::pipe(err)) throw std::runtime_error("pipe failed");
 
@@ -44,6 +75,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    ::setpgid(0, 0);  // so a hung run can be killed with all it started
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
@@ -71,7 +103,9 @@ ProgramResult RunProgram(const ProgramRun& run) {
     const nfds_t n = in_fd >= 0 ? 3 : 2;
     if (!out_open) fds[0].fd = -1;
     if (!err_open) fds[1].fd = -1;
-    if (::poll(fds, n, -1) < 0) {
+    const int ready = ::poll(fds, n, MillisecondsUntil(deadline));
+    if (ready == 0) break;  // out of time: WaitForChild kills it
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -97,10 +131,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
   if (in_fd >= 0) ::close(in_fd);
   ::close(out[0]);
   ::close(err[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  WaitForChild(pid, deadline, run, result);
   return result;
 }
 

@@ -13,11 +13,17 @@
 //                still succeed. Default 0.
 //   errno=NAME   ENOSPC, EIO, EDQUOT, EACCES, EPERM, EROFS, EXDEV, EBADF,
 //                EINTR, or a number; `zero` makes write return 0 and leave
-//                errno as it was. Default EIO.
+//                errno as it was; `kill` ends the process with SIGKILL
+//                instead of the call, as a kill -9 at that moment would.
+//                Default EIO.
 //   times=N      how many calls fail before the fault stops; default: all.
+//   dir=1        fsync and close: only on directories (a folder synced after
+//                a rename), whose paths are part of their files' paths.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -37,6 +43,8 @@ struct Fault {
   long long after = 0;
   int error = EIO;
   bool zero = false;
+  bool kill = false;
+  bool dirs_only = false;
   long long times = -1;
   long long passed = 0;  // bytes (write) or calls (others) let through so far
 };
@@ -85,7 +93,10 @@ std::vector<Fault> Parse(const char* text) {
         f.after = std::atoll(value.c_str());
       } else if (key == "errno") {
         f.zero = value == "zero";
-        if (!f.zero) f.error = ErrnoByName(value);
+        f.kill = value == "kill";
+        if (!f.zero && !f.kill) f.error = ErrnoByName(value);
+      } else if (key == "dir") {
+        f.dirs_only = value == "1";
       } else if (key == "times") {
         f.times = std::atoll(value.c_str());
       }
@@ -110,21 +121,28 @@ std::string PathOfFd(int fd) {
   return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
 }
 
-bool Matches(const Fault& f, const std::string& a, const std::string& b = {}) {
+bool IsDirectory(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Matches(const Fault& f, const std::string& a, const std::string& b = {}, bool is_dir = false) {
   if (f.times == 0) return false;
+  if (f.dirs_only && !is_dir) return false;
   if (f.path.empty()) return true;
   return a.find(f.path) != std::string::npos || (!b.empty() && b.find(f.path) != std::string::npos);
 }
 
 // The fault a non-write call meets, or null when the call goes through.
-Fault* FailingCall(Call call, const std::string& a, const std::string& b = {}) {
+Fault* FailingCall(Call call, const std::string& a, const std::string& b = {}, bool is_dir = false) {
   for (auto& f : Faults()) {
-    if (f.call != call || !Matches(f, a, b)) continue;
+    if (f.call != call || !Matches(f, a, b, is_dir)) continue;
     if (f.passed < f.after) {
       ++f.passed;
       continue;
     }
     if (f.times > 0) --f.times;
+    if (f.kill) ::kill(::getpid(), SIGKILL);
     return &f;
   }
   return nullptr;
@@ -160,6 +178,7 @@ long long WriteAllowance(int fd, std::size_t count, Fault** fault) {
 }
 
 ssize_t FailWrite(const Fault& f) {
+  if (f.kill) ::kill(::getpid(), SIGKILL);
   if (f.zero) return 0;
   errno = f.error;
   return -1;
@@ -190,7 +209,7 @@ ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) { return p
 int fsync(int fd) {
   static auto real = Next<int (*)(int)>("fsync");
   if (!Faults().empty())
-    if (Fault* f = FailingCall(Call::kFsync, PathOfFd(fd))) {
+    if (Fault* f = FailingCall(Call::kFsync, PathOfFd(fd), {}, IsDirectory(fd))) {
       errno = f->error;
       return -1;
     }
@@ -200,7 +219,7 @@ int fsync(int fd) {
 int fdatasync(int fd) {
   static auto real = Next<int (*)(int)>("fdatasync");
   if (!Faults().empty())
-    if (Fault* f = FailingCall(Call::kFsync, PathOfFd(fd))) {
+    if (Fault* f = FailingCall(Call::kFsync, PathOfFd(fd), {}, IsDirectory(fd))) {
       errno = f->error;
       return -1;
     }
@@ -210,7 +229,7 @@ int fdatasync(int fd) {
 int close(int fd) {
   static auto real = Next<int (*)(int)>("close");
   Fault* f = nullptr;
-  if (!Faults().empty()) f = FailingCall(Call::kClose, PathOfFd(fd));
+  if (!Faults().empty()) f = FailingCall(Call::kClose, PathOfFd(fd), {}, IsDirectory(fd));
   const int result = real(fd);
   // As on Linux, the descriptor is gone even when close reports an error.
   if (f && result == 0) {

@@ -1,0 +1,299 @@
+#include "platform/staged_outputs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "platform/dos_path.h"
+
+namespace platform {
+
+struct StagedOutputs::Slot {
+  std::string shown;   // for messages
+  std::string target;  // host path, symbolic links resolved
+  std::string temp;    // host path of the new contents until renamed
+  std::string backup;  // a second name of the previous target while committing
+  int fd = -1;         // the temporary file, open for writing until Finish
+  int lock_fd = -1;    // keeps the lock that marks the temporary file as live
+  int backup_lock_fd = -1;
+  bool existed = false;
+  bool placed = false;  // renamed over its target
+};
+
+namespace {
+
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::string_view kBackupSuffix = ".old";
+constexpr std::size_t kRandomChars = 6;
+
+// Batches still open when the program exits: a stop through the run-time
+// error report or a missing input file must not leave temporary files.
+std::set<StagedOutputs*>& LiveBatches() {
+  static std::set<StagedOutputs*> batches;
+  return batches;
+}
+
+void AbandonLiveBatchesAtExit() {
+  // Abandon erases nothing from the set; the batches stay registered.
+  for (StagedOutputs* batch : LiveBatches()) batch->Abandon();
+}
+
+StageFailure Failure(int err, IoOperation op, const std::string& shown, std::string reason = {}) {
+  if (reason.empty()) reason = std::strerror(err);
+  return {DosErrorFromErrno(err, op), op, shown, std::move(reason)};
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RandomChars() {
+  static std::mt19937 gen{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  std::string s;
+  for (std::size_t i = 0; i < kRandomChars; ++i) s += kChars[pick(gen)];
+  return s;
+}
+
+std::string SideName(const std::string& target, std::string_view suffix) {
+  return target + "." + RandomChars() + std::string(suffix);
+}
+
+bool IsSideNameOf(const std::string& entry, const std::string& base) {
+  const std::size_t len = base.size() + 1 + kRandomChars + kTempSuffix.size();
+  if (entry.size() != len || entry.compare(0, base.size(), base) != 0 || entry[base.size()] != '.') return false;
+  const std::string_view tail = std::string_view(entry).substr(len - kTempSuffix.size());
+  return tail == kTempSuffix || tail == kBackupSuffix;
+}
+
+// What a killed run left beside `base` in `dir`. A live run holds a lock on
+// each of its files, so those are passed over.
+void RemoveLeftovers(const std::string& dir, const std::string& base) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d))
+    if (IsSideNameOf(e->d_name, base)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  for (const std::string& name : names) {
+    const std::string path = dir + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) ::close(std::exchange(fd, -1));
+}
+
+}  // namespace
+
+StagedOutputs::StagedOutputs() {
+  // The set must outlive the handler, so it is made before the handler is registered.
+  static const bool registered = (LiveBatches(), std::atexit(AbandonLiveBatchesAtExit), true);
+  (void)registered;
+  LiveBatches().insert(this);
+}
+
+StagedOutputs::~StagedOutputs() {
+  Abandon();
+  LiveBatches().erase(this);
+}
+
+int StagedOutputs::Stage(std::string_view dos_name, StageFailure* failure, mode_t mode_if_new) {
+  const ResolvedPath resolved = ResolveForCreate(dos_name);
+  const std::string shown(dos_name);
+  if (resolved.error) {
+    *failure = {resolved.error, IoOperation::kCreate, shown,
+                resolved.error == dos_error::kPathNotFound ? "No such directory" : "No such file"};
+    return -1;
+  }
+  const int slot = StageHost(resolved.host, failure, mode_if_new);
+  if (slot < 0) failure->file = shown;
+  else slots_[static_cast<std::size_t>(slot)].shown = shown;
+  return slot;
+}
+
+int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure, mode_t mode_if_new) {
+  Slot s;
+  s.shown = host_path;
+  s.target = host_path;
+  // Replace what a symbolic link points at, not the link itself.
+  if (char real[PATH_MAX]; ::realpath(host_path.c_str(), real) != nullptr) s.target = real;
+
+  mode_t mode = mode_if_new;
+  struct stat st;
+  if (::stat(s.target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      *failure = {dos_error::kAccessDenied, IoOperation::kCreate, s.shown, "Is a directory"};
+      return -1;
+    }
+    // A file the user made read-only stays refused, as it was before.
+    if (::access(s.target.c_str(), W_OK) != 0) {
+      *failure = Failure(errno, IoOperation::kCreate, s.shown);
+      return -1;
+    }
+    s.existed = true;
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+
+  RemoveLeftovers(DirectoryOf(s.target), BaseOf(s.target));
+  for (int attempt = 0; s.fd < 0; ++attempt) {
+    s.temp = SideName(s.target, kTempSuffix);
+    s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (s.fd < 0 && (errno != EEXIST || attempt > 100)) {
+      *failure = Failure(errno, IoOperation::kCreate, s.shown);
+      return -1;
+    }
+  }
+  // The lock tells a later run that this file is not a dead run's leftover;
+  // the second descriptor keeps it (and so the file) after the first is closed.
+  ::flock(s.fd, LOCK_EX | LOCK_NB);
+  s.lock_fd = ::fcntl(s.fd, F_DUPFD_CLOEXEC, 0);
+  // As root, give the new file the old one's owner; anyone else keeps their own.
+  if (s.existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+    [[maybe_unused]] const int ignored = ::fchown(s.fd, st.st_uid, st.st_gid);
+  }
+  // After the owner, which would clear set-id bits.
+  const bool moded = ::fchmod(s.fd, mode) == 0;
+  const int mode_errno = errno;
+  if (!moded) {
+    *failure = Failure(mode_errno, IoOperation::kCreate, s.shown);
+    CloseQuietly(s.fd);
+    ::unlink(s.temp.c_str());
+    CloseQuietly(s.lock_fd);
+    return -1;
+  }
+  slots_.push_back(std::move(s));
+  return static_cast<int>(slots_.size() - 1);
+}
+
+int StagedOutputs::Descriptor(int slot) const { return slots_.at(static_cast<std::size_t>(slot)).fd; }
+
+StageFailure StagedOutputs::Finish(int slot) {
+  Slot& s = slots_.at(static_cast<std::size_t>(slot));
+  if (s.fd < 0) return {};
+  if (::fsync(s.fd) != 0) {
+    const int err = errno;
+    CloseQuietly(s.fd);
+    return Failure(err, IoOperation::kWrite, s.shown);
+  }
+  if (::close(std::exchange(s.fd, -1)) != 0) return Failure(errno, IoOperation::kClose, s.shown);
+  return {};
+}
+
+StageFailure StagedOutputs::Commit() {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (StageFailure f = Finish(static_cast<int>(i))) {
+      Abandon();
+      return f;
+    }
+  }
+  // Puts back what the renames so far replaced, newest first.
+  const auto roll_back = [this] {
+    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
+      Slot& s = *it;
+      if (!s.placed) continue;
+      if (!s.backup.empty()) {
+        // Should this fail, the backup is the only copy left: it stays, as
+        // the name is forgotten either way.
+        [[maybe_unused]] const int ignored = ::rename(s.backup.c_str(), s.target.c_str());
+        s.backup.clear();
+      } else if (!s.existed) {
+        ::unlink(s.target.c_str());
+      }
+      s.placed = false;
+    }
+  };
+  std::vector<std::string> folders;
+  for (Slot& s : slots_) {
+    if (s.existed) {
+      // The previous file keeps a second name until every rename is done.
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = SideName(s.target, kBackupSuffix);
+        if (::link(s.target.c_str(), name.c_str()) == 0) {
+          s.backup = name;
+          s.backup_lock_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+          if (s.backup_lock_fd >= 0) ::flock(s.backup_lock_fd, LOCK_SH | LOCK_NB);
+          break;
+        }
+        if (errno != EEXIST) break;  // no hard links here: this one cannot be put back
+      }
+    }
+    if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
+      const StageFailure f = Failure(errno, IoOperation::kReplace, s.shown);
+      roll_back();
+      Abandon();
+      return f;
+    }
+    s.placed = true;
+    const std::string folder = DirectoryOf(s.target);
+    bool known = false;
+    for (const auto& f : folders) known |= (f == folder);
+    if (!known) folders.push_back(folder);
+  }
+  // The renames last only once the folders are on disk.
+  for (const std::string& folder : folders) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int err = dir < 0 ? errno : 0;
+    if (dir >= 0) {
+      // A file system that cannot sync a folder (EINVAL) has nothing to wait for.
+      if (::fsync(dir) != 0 && errno != EINVAL) err = errno;
+      ::close(dir);
+    }
+    if (err != 0) {
+      std::string shown;
+      for (const Slot& s : slots_)
+        if (DirectoryOf(s.target) == folder && shown.empty()) shown = s.shown;
+      const StageFailure f{dos_error::kDiskWrite, IoOperation::kWrite, shown,
+                           std::string("its folder cannot be synced: ") + std::strerror(err)};
+      roll_back();
+      Abandon();
+      return f;
+    }
+  }
+  for (Slot& s : slots_) {
+    s.placed = false;
+    s.temp.clear();  // now the target's name
+  }
+  Abandon();  // removes the backups and lets the locks go
+  return {};
+}
+
+void StagedOutputs::Abandon() {
+  for (Slot& s : slots_) {
+    CloseQuietly(s.fd);
+    if (!s.placed && !s.temp.empty()) ::unlink(s.temp.c_str());
+    if (!s.backup.empty()) ::unlink(s.backup.c_str());
+    CloseQuietly(s.lock_fd);
+    CloseQuietly(s.backup_lock_fd);
+  }
+  slots_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// Writes one output through the host layer, for tests that run it with host
+// calls made to fail (tests/support/fault_inject):
+//   replace NAME TEXT        ReplaceFileAtomically; prints "error=N reason=R"
+//   replace-host PATH TEXT   ReplaceHostFileAtomically, the same
+//   text NAME TEXT           a text output written and left to its destructor
+//   staged NAME TEXT...      text outputs staged together, closed, committed
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/runtime_error.h"
+#include "platform/staged_outputs.h"
+#include "platform/text_file.h"
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(const char* s) {
+  return {reinterpret_cast<const std::uint8_t*>(s), std::strlen(s)};
+}
+
+int Report(const platform::ReplaceResult& r) {
+  std::printf("error=%d reason=%s\n", r.error, r.reason.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetProgramName("output_probe");
+  if (argc < 4) return 64;
+  const std::string op = argv[1];
+  if (op == "replace") return Report(platform::ReplaceFileAtomically(argv[2], Bytes(argv[3])));
+  if (op == "replace-host") return Report(platform::ReplaceHostFileAtomically(argv[2], Bytes(argv[3])));
+  if (op == "text") {
+    platform::TextOutput out;
+    out.Create(argv[2]);
+    out.Write(argv[3]);
+    return 0;  // no Close: the destructor must still write it, or report
+  }
+  if (op == "staged") {
+    platform::StagedOutputs batch;
+    for (int i = 2; i + 1 < argc; i += 2) {
+      platform::TextOutput out;
+      out.CreateStaged(batch, argv[i]);
+      out.Write(argv[i + 1]);
+      out.Close();
+    }
+    if (const auto f = batch.Commit()) platform::RunError(f.error, f.operation, f.file, f.reason);
+    return 0;
+  }
+  return 64;
+}

@@ -1,0 +1,54 @@
+// Go on the menu screen writes the lists as the unattended run does: a Go
+// that stops leaves yesterday's lists as they were, one that completes
+// replaces all three. The shell runs headless in this process.
+#include <cstdlib>
+
+#include "quorvane/core/list_settings.h"
+#include "quorvane/shell/list_shell.h"
+#include "quorvane/shell/shell_commands.h"
+#include "tests/quorvane/run_fixture.h"
+#include "tui/backend/headless_backend.h"
+
+namespace {
+
+class GoCommand : public QuorvaneRun {
+ protected:
+  void SetUp() override { ::setenv("DOSDRIVE_C", (dir / "C").c_str(), 1); }
+  void TearDown() override {
+    ::unsetenv("DOSDRIVE_C");
+    quorvane::Settings() = quorvane::ListSettings{};
+  }
+  static void Go() {
+    tui::HeadlessBackend screen{80, 25};
+    quorvane::ListShell shell{screen};
+    shell.Init();
+    tui::Event go = tui::Event::Command(quorvane::CommandGo);
+    shell.HandleEvent(go);
+  }
+};
+
+TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
+  fixtures::InstallationSpec spec = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
+  spec.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {{"B.ZIP", "second area's file", 7, 1, "01-01-93"}}});
+  Install(spec);
+  PlantYesterdaysLists();
+  const std::string listing = testsupport::ReadBytes(dir / "C/BBS/SECOND.DIR");
+  std::filesystem::remove(dir / "C/BBS/SECOND.DIR");
+  const auto yesterday = Snapshot();
+  ASSERT_TRUE(quorvane::LoadSettings());
+
+  EXPECT_EXIT(Go(), ::testing::ExitedWithCode(2), "cannot open C:\\\\BBS\\\\SECOND\\.DIR");
+  EXPECT_EQ(Snapshot(), yesterday);
+
+  testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", listing);
+  Go();
+  Go();  // a second Go writes the same lists again
+  const auto today = Snapshot();
+  EXPECT_EQ(today.size(), yesterday.size() + 1) << "the listing is back; nothing else beside the lists";
+  EXPECT_TRUE(today.at("FList.txt").ends_with("created by \"Quorvane 2.0\"\r\n"));
+  EXPECT_NE(today.at("FList.txt").find("B.ZIP"), std::string::npos);
+  EXPECT_TRUE(today.at("C/BBS/TOP10.MSG").ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"));
+  EXPECT_TRUE(today.at("C/BBS/TOP10.CLR").ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The lists callers download are replaced only by complete ones: a run that
+// stops (a missing file, no drive C:, a full disk, a kill) leaves yesterday's
+// lists as they were, and the next run cleans up after a killed one.
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "tests/quorvane/run_fixture.h"
+#include "tests/support/fault_injection.h"
+
+namespace {
+
+bool IsTodaysList(const std::string& bytes) { return bytes.ends_with("created by \"Quorvane 2.0\"\r\n"); }
+bool IsTodaysTopList(const std::string& bytes) { return bytes.ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"); }
+
+class ListReplacement : public QuorvaneRun {
+ protected:
+  void InstallTwoAreas() {
+    fixtures::InstallationSpec spec = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
+    spec.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {{"B.ZIP", "second area's file", 7, 1, "01-01-93"}}});
+    Install(spec);
+  }
+  std::vector<std::string> NamesBesideLists() const {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : Snapshot())
+      if (name.find(".tmp") != std::string::npos || name.find(".old") != std::string::npos) names.push_back(name);
+    return names;
+  }
+};
+
+TEST_F(ListReplacement, AListingThatWentMissingKeepsYesterdaysLists) {
+  InstallTwoAreas();
+  PlantYesterdaysLists();
+  std::filesystem::remove(dir / "C/BBS/SECOND.DIR");  // the first area is listed before the stop
+  const auto yesterday = Snapshot();
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "Quorvane 2.0\nFile not found: C:\\BBS\\SECOND.DIR\n");
+  EXPECT_EQ(Snapshot(), yesterday);
+}
+
+// A cron job without the drive variable: the settings are read from the
+// current folder, and the header on C: is not found.
+TEST_F(ListReplacement, NoDriveCKeepsYesterdaysLists) {
+  InstallTwoAreas();
+  PlantYesterdaysLists();
+  const auto yesterday = Snapshot();
+  const auto r = testsupport::RunProgram(
+      {{testsupport::BuiltProgram("quorvane").string(), "AUTO"}, {}, {"DOSDRIVE_C"}, "", dir.path()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "Quorvane 2.0\nFile not found: C:\\BBS\\HEADER.TXT\n");
+  EXPECT_EQ(Snapshot(), yesterday);
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_TRUE(IsTodaysList(Read("FList.txt")));
+}
+
+struct KillPoint {
+  const char* what;
+  testsupport::HostFault fault;
+  friend void PrintTo(const KillPoint& k, std::ostream* os) { *os << k.what; }
+};
+
+class KilledRun : public ListReplacement, public ::testing::WithParamInterface<KillPoint> {};
+
+// kill -9 leaves no chance to clean up: every list is still a complete one
+// (yesterday's, or today's where its rename was done), and the next run
+// removes what the killed one left and writes all three.
+TEST_P(KilledRun, LeavesCompleteListsAndTheNextRunCleansUp) {
+  InstallTwoAreas();
+  PlantYesterdaysLists();
+  const auto yesterday = Snapshot();
+  const auto killed = Run({"AUTO"}, testsupport::FaultEnvironment({GetParam().fault}));
+  ASSERT_EQ(killed.signal, SIGKILL) << killed.out << killed.err;
+  const std::string list = Read("FList.txt");
+  EXPECT_TRUE(list == yesterday.at("FList.txt") || IsTodaysList(list));
+  for (const char* top : {"C:\\BBS\\TOP10.MSG", "C:\\BBS\\TOP10.CLR"}) {
+    const std::string bytes = Read(top);
+    EXPECT_TRUE(bytes.starts_with("yesterday's") || IsTodaysTopList(bytes)) << top;
+  }
+  EXPECT_FALSE(NamesBesideLists().empty()) << "the kill left the run's files behind";
+
+  const auto next = Run();
+  ASSERT_EQ(next.exit_code, 0) << next.out << next.err;
+  EXPECT_EQ(NamesBesideLists(), std::vector<std::string>{});
+  EXPECT_TRUE(IsTodaysList(Read("FList.txt")));
+  EXPECT_TRUE(IsTodaysTopList(Read("C:\\BBS\\TOP10.MSG")));
+  EXPECT_TRUE(IsTodaysTopList(Read("C:\\BBS\\TOP10.CLR")));
+  EXPECT_EQ(Snapshot().size(), yesterday.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, KilledRun,
+    ::testing::Values(KillPoint{"writing_flist", {"write", "FList.txt", 0, "kill"}},
+                      KillPoint{"writing_msg", {"write", "TOP10.MSG", 10, "kill"}},
+                      KillPoint{"syncing_clr", {"fsync", "TOP10.CLR", 0, "kill"}},
+                      KillPoint{"between_renames", {"rename", "TOP10.CLR", 0, "kill"}}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
+// A list that exists keeps its name (whatever its letter case), its
+// permissions and, through a symbolic link, its place.
+TEST_F(ListReplacement, AnExistingListKeepsItsNameModeAndLink) {
+  InstallTwoAreas();
+  testsupport::WriteBytes(dir / "flist.TXT", "yesterday\r\n");
+  ::chmod((dir / "flist.TXT").c_str(), 0604);
+  testsupport::WriteBytes(dir / "C/BBS/DOWNLOAD/top10.msg", "yesterday\r\n");
+  std::filesystem::create_symlink("DOWNLOAD/top10.msg", dir / "C/BBS/TOP10.MSG");
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt") &&
+               !std::filesystem::equivalent(dir / "FList.txt", dir / "flist.TXT"));
+  EXPECT_TRUE(IsTodaysList(testsupport::ReadBytes(dir / "flist.TXT")));
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "flist.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "C/BBS/TOP10.MSG"));
+  EXPECT_TRUE(IsTodaysTopList(testsupport::ReadBytes(dir / "C/BBS/DOWNLOAD/top10.msg")));
+  EXPECT_EQ(NamesBesideLists(), std::vector<std::string>{});
+}
+
+// A real full disk: a small tmpfs mounted over the scratch folder in a
+// mount namespace of this test's own.
+class FullDisk : public ListReplacement {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    if (::unshare(CLONE_NEWNS) != 0) GTEST_SKIP() << "no mount namespace of our own: " << std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      GTEST_SKIP() << "cannot make the mounts private: " << std::strerror(errno);
+    if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=512k,mode=0755") != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(dir.path().c_str(), MNT_DETACH);
+  }
+  // Fills the disk, then gives back `free_bytes`.
+  void FillLeaving(std::size_t free_bytes) {
+    const auto filler = dir / "filler";
+    {
+      std::ofstream out(filler, std::ios::binary);
+      const std::string block(4096, 'f');
+      while (out.write(block.data(), block.size())) {
+      }
+    }
+    const auto size = std::filesystem::file_size(filler);
+    ASSERT_GT(size, free_bytes);
+    std::filesystem::resize_file(filler, size - free_bytes);
+  }
+  bool mounted_ = false;
+};
+
+TEST_F(FullDisk, KeepsYesterdaysListsAndReports101) {
+  std::vector<fixtures::FileSpec> files;
+  for (int i = 0; i < 400; ++i) files.push_back({"FILE" + std::to_string(i) + ".ZIP", "a file", 3, 8, "01-01-93"});
+  Install(Board(std::move(files)));
+  PlantYesterdaysLists();
+  FillLeaving(8192);  // FList.txt needs more than this
+  const auto yesterday = Snapshot();
+  const auto r = Run();
+  EXPECT_EQ(r.exit_code, 101) << r.out << r.err;
+  EXPECT_TRUE(r.out.starts_with("Quorvane 2.0\nRuntime error 101 at ")) << r.out;
+  EXPECT_EQ(r.err, "quorvane: cannot write FList.txt: No space left on device\n");
+  EXPECT_EQ(Snapshot(), yesterday);
+
+  std::filesystem::remove(dir / "filler");
+  const auto again = Run();
+  ASSERT_EQ(again.exit_code, 0) << again.out << again.err;
+  EXPECT_TRUE(IsTodaysList(Read("FList.txt")));
+  EXPECT_GT(Read("FList.txt").size(), 8192u);
+  EXPECT_EQ(NamesBesideLists(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -47,8 +47,8 @@ TEST_P(ListFault, EndsWithTheReportAndKeepsYesterdaysLists) {
   const std::string report = r.out.substr(banner.size());
   const std::string prefix = "Runtime error " + std::to_string(1000 + row.code).substr(1) + " at ";
   EXPECT_TRUE(report.starts_with(prefix)) << report;
-  EXPECT_EQ(report.size(), prefix.size() + 12) << report;  // XXXX:XXXX.\r\n
-  EXPECT_TRUE(report.ends_with(".\r\n")) << report;
+  EXPECT_EQ(report.size(), prefix.size() + 11) << report;  // XXXX:XXXX.\n, off a terminal
+  EXPECT_TRUE(report.ends_with(".\n")) << report;
   EXPECT_EQ(r.err, row.err);
   EXPECT_EQ(Snapshot(), yesterday);
 

@@ -15,7 +15,16 @@ struct DosTime {
   unsigned hour, minute, second, hundredths;
 };
 
+// A date and a time of day that belong to the same moment.
+struct DosDateTime {
+  DosDate date;
+  DosTime time;
+};
+
 DosDate GetDate();
 DosTime GetTime();
+// Both from one reading of the clock: a moment read as 23:59:59.9 is not
+// given the next day's date by a second reading just after midnight.
+DosDateTime GetDateTime();
 
 }  // namespace platform

@@ -117,7 +117,7 @@ TEST_F(HobrinRun, WithoutTheMarkerInTheFileNothingIsWrittenAndTheRunFailsWith100
   EXPECT_NE(r.out.find("D:\\BBS\\\nRuntime error 100 at "), std::string::npos) << r.out;
   EXPECT_TRUE(r.err.starts_with("hobrin: cannot read " + fs::canonical(program).string() + ": ")) << r.err;
   EXPECT_NE(r.err.find("settings block"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadBytes(program), exe);
+  EXPECT_TRUE(ReadBytes(program) == exe) << "the program file changed";
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "node"), fs::directory_iterator()), 1);
 }
 
@@ -172,7 +172,7 @@ TEST_P(PackagedCopy, IsRefusedWithError5AndTheWayToMakeTheBbsCopy) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
-  EXPECT_EQ(ReadBytes(program), before);
+  EXPECT_TRUE(ReadBytes(program) == before) << "the program file changed";
   EXPECT_EQ(std::distance(fs::directory_iterator(placed.parent_path()), fs::directory_iterator()), 1);
 }
 

@@ -98,7 +98,7 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;
 
   // The program file, and nothing beside it but the node's own files.
-  EXPECT_EQ(ReadBytes(program), exe);
+  EXPECT_TRUE(ReadBytes(program) == exe) << "the program file changed";
   for (const auto& e : fs::directory_iterator(dir / "node")) {
     const std::string name = e.path().filename().string();
     EXPECT_TRUE(name == "hobrin" || name == "door.sys" || name == "bbs1.inf") << "left beside it: " << name;

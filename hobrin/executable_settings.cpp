@@ -77,9 +77,16 @@ void WriteSettingsBlock() {
   // Whatever step of the replacement failed (writing the copy, fsync, close
   // or the rename), the paths did not reach the program file.
   const platform::ReplaceResult result = platform::ReplaceHostFileAtomically(*path, executable);
-  if (result.error != 0)
-    platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kReplace, *path,
-                       result.reason + "; the paths are not stored");
+  if (result.error == 0) return;
+  // A step after the rename (syncing the folder) can fail too: then the file
+  // already holds the new paths, and the line must not say otherwise.
+  std::vector<std::uint8_t> now;
+  std::string unused;
+  const bool replaced = ReadWhole(*path, now, &unused) && now == executable;
+  platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kReplace, *path,
+                     result.reason + (replaced ? "; the program file holds the new paths, but they may not "
+                                                 "outlast a crash"
+                                               : "; the paths are not stored"));
 }
 
 }  // namespace hobrin

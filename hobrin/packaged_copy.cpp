@@ -10,13 +10,17 @@
 
 namespace hobrin {
 
-void RefusePackagedCopy() {
-  const auto program = platform::ExecutablePath();
-  if (!program) return;  // saving says so, with its own error
+std::vector<std::string> PackageRoots() {
   std::vector<std::string> roots = {"/"};
   if (const char* extra = std::getenv(kPackageRootVariable); extra != nullptr && *extra != '\0')
     roots.emplace_back(extra);
-  for (const auto& root : roots) {
+  return roots;
+}
+
+void RefusePackagedCopy() {
+  const auto program = platform::ExecutablePath();
+  if (!program) return;  // saving says so, with its own error
+  for (const auto& root : PackageRoots()) {
     const auto packaged = platform::FindPackagedFile(*program, root);
     if (!packaged) continue;
     const std::string& path = packaged->listed_path;

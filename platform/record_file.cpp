@@ -137,7 +137,6 @@ bool RecordFile::TryWrite(std::span<const std::uint8_t> record, std::string* rea
   std::size_t done = 0;
   int interrupted = 0;
   while (done < record.size()) {
-    errno = 0;
     const ssize_t put = ::pwrite(fd_, record.data() + done, record.size() - done,
                                  position_ + static_cast<std::int64_t>(done));
     if (put > 0) {

@@ -18,6 +18,5 @@ DosDateTime GetDateTime() {
 }
 
 DosDate GetDate() { return GetDateTime().date; }
-DosTime GetTime() { return GetDateTime().time; }
 
 }  // namespace platform

@@ -22,9 +22,9 @@ struct DosDateTime {
 };
 
 DosDate GetDate();
-DosTime GetTime();
-// Both from one reading of the clock: a moment read as 23:59:59.9 is not
-// given the next day's date by a second reading just after midnight.
+// The date and the time of day from one reading of the clock: read one after
+// the other, 23:59:59.9 could be given the next day's date. There is no
+// reading of the time of day alone, so none is paired with a later date.
 DosDateTime GetDateTime();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "hobrin/executable_settings.h"
+#include "hobrin/packaged_copy.h"
 #include "hobrin/screen.h"
 #include "hobrin/settings_block.h"
 #include "platform/console.h"
@@ -49,10 +50,11 @@ void RunConfiguration() {
   con.TextColor(7);
   con.GotoXY(10, 5);
   con.WriteLine(std::string("--------=[ ") + std::string(kProductLine) + " ]=--------");
+  RefusePackagedCopy();  // before the operator types anything
   SettingsBlock& settings = Settings();
   settings.FdPath = AskPath(11, kFdPrompt, "c:\\fd\\");
   settings.BbsPath = AskPath(12, kBbsPrompt, "c:\\bbs\\");
-  WriteSettingsBlock();  // a failed write after the marker matched is not reported
+  WriteSettingsBlock();
   con.WriteLine();
   con.Flush();
   std::exit(0);

@@ -60,7 +60,7 @@ bool PatchSettingsBlock(std::vector<std::uint8_t>& executable, const SettingsBlo
   return true;
 }
 
-bool WriteSettingsBlock() {
+void WriteSettingsBlock() {
   const auto path = platform::ExecutablePath();
   if (!path) CannotRewrite("the program file", "the host does not tell where the program was started from");
   // A read-only program file stays as it is, even where a rename could
@@ -70,11 +70,23 @@ bool WriteSettingsBlock() {
   std::vector<std::uint8_t> executable;
   std::string reason;
   if (!ReadWhole(*path, executable, &reason)) CannotRewrite(*path, reason);
-  if (!PatchSettingsBlock(executable, Settings())) return false;
+  // Read to its end without finding the block: nothing is written.
+  if (!PatchSettingsBlock(executable, Settings()))
+    platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, *path,
+                       "the settings block (marker I.D-AREA) is not in the file; the paths are not stored");
+  // Whatever step of the replacement failed (writing the copy, fsync, close
+  // or the rename), the paths did not reach the program file.
   const platform::ReplaceResult result = platform::ReplaceHostFileAtomically(*path, executable);
-  if (result.error == platform::dos_error::kDiskWrite) return false;  // the copy could not be written whole
-  if (result.error != 0) CannotRewrite(*path, result.reason);
-  return true;
+  if (result.error == 0) return;
+  // A step after the rename (syncing the folder) can fail too: then the file
+  // already holds the new paths, and the line must not say otherwise.
+  std::vector<std::uint8_t> now;
+  std::string unused;
+  const bool replaced = ReadWhole(*path, now, &unused) && now == executable;
+  platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kReplace, *path,
+                     result.reason + (replaced ? "; the program file holds the new paths, but they may not "
+                                                 "outlast a crash"
+                                               : "; the paths are not stored"));
 }
 
 }  // namespace hobrin

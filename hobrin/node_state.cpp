@@ -23,14 +23,28 @@ void WriteNodeState(platform::TextOutput& out, const NodeState& state) {
 
 NodeState ReadNodeState(common::LineReader& in, std::string_view file_name) {
   NodeState state;
-  state.LogonTime = static_cast<std::uint16_t>(static_cast<std::uint32_t>(ReadNumber(in, file_name)));
+  const auto time = TryReadNumber(in, file_name);
   in.SkipLine();
-  state.LogonBytesUp = ReadNumber(in, file_name);
+  const auto up = TryReadNumber(in, file_name);
   in.SkipLine();
-  state.LogonBytesDown = ReadNumber(in, file_name);
+  const auto down = TryReadNumber(in, file_name);
   in.SkipLine();
-  state.RecordIndex = ReadNumber(in, file_name);
+  const auto record = TryReadNumber(in, file_name);
+  state.LogonTime = static_cast<std::uint16_t>(static_cast<std::uint32_t>(time.value_or(0)));
+  state.LogonBytesUp = up.value_or(0);
+  state.LogonBytesDown = down.value_or(0);
+  state.RecordIndex = record.value_or(0);
+  // The number is left unread up to what ends it: a file that stops right
+  // after its last digit may have been cut inside that number.
+  state.Complete = time && up && down && record && !in.AtEnd();
   return state;
+}
+
+void RefuseIncompleteState(const NodeState& state, std::string_view file_name) {
+  if (!state.Complete)
+    platform::RunError(platform::dos_error::kInvalidNumber, platform::IoOperation::kReadNumber, file_name,
+                       "it ends before its fourth number, so its logon failed or was cut short; "
+                       "FrontDoor's files are left as they are");
 }
 
 }  // namespace hobrin

@@ -18,6 +18,9 @@ struct NodeState {
   // Number of the logon's history record: the whole count, so a history of
   // 65,536 records or more does not send the logoff to another caller's.
   std::int64_t RecordIndex = 0;
+  // All four numbers were there, the last one followed by its line end, as
+  // a logon that ran to its end writes them.
+  bool Complete = false;
 };
 
 // "bbs" + node text + ".inf", in the current directory.
@@ -28,7 +31,12 @@ std::string StateFileName(std::string_view node_text);
 void CheckNodeText(std::string_view node_text);
 
 void WriteNodeState(platform::TextOutput& out, const NodeState& state);
-// Four numbers, one from each line; a missing line reads as 0.
+// Four numbers, one from each line; a missing line reads as 0 and leaves the
+// state incomplete.
 NodeState ReadNodeState(common::LineReader& in, std::string_view file_name);
+// Error 106 for a state that is not complete: a logon that failed or was cut
+// short left it, and its zeros would send the logoff to record 0 (the
+// mailer's header) with the caller's whole totals.
+void RefuseIncompleteState(const NodeState& state, std::string_view file_name);
 
 }  // namespace hobrin

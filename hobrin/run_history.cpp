@@ -10,6 +10,7 @@
 #include "hobrin/caller_data.h"
 #include "hobrin/history_records.h"
 #include "hobrin/node_state.h"
+#include "hobrin/record_writes.h"
 #include "hobrin/screen.h"
 #include "hobrin/settings_block.h"
 #include "hobrin/time_conversion.h"
@@ -34,8 +35,8 @@ std::int32_t Minus(std::int32_t a, std::int32_t b) {
 }
 
 void StampNow(HistoryRecord& r) {
-  const platform::DosTime t = platform::GetTime();  // time of day first, then the date
-  const platform::DosDate d = platform::GetDate();
+  // One reading of the clock: a call at 23:59:59.9 keeps its own day's date.
+  const auto [d, t] = platform::GetDateTime();
   r.Year = static_cast<std::uint16_t>(d.year);
   r.Month = static_cast<std::uint16_t>(d.month);
   r.Day = static_cast<std::uint16_t>(d.day);
@@ -77,6 +78,7 @@ void RunHistory(RunMode mode, std::string_view node_text) {
   const std::string state_name = StateFileName(node_text);
   platform::TextOutput state_out;
   NodeState state;
+  const bool has_caller_data = settings.DropFileName == "door.sys";
   if (logon) {
     state_out.Create(state_name);
   } else {
@@ -84,17 +86,19 @@ void RunHistory(RunMode mode, std::string_view node_text) {
     state_in.Open(state_name);
     state = ReadNodeState(state_in, state_name);
     state_in.Close();
+    // Without caller data the logon leaves the file empty by design.
+    if (has_caller_data) RefuseIncompleteState(state, state_name);
   }
 
   const std::int64_t count = CountHistoryRecords(history.ByteSize(), history_name);
 
-  if (settings.DropFileName == "door.sys") {
+  if (has_caller_data) {
     const CallerData caller = ReadCallerData(user_dir);
     std::uint16_t t_on = 0, t_off = 0;
+    NodeState logon_state;
     if (logon) {
       t_on = Low16(CurrentSecondsSince1970());
-      WriteNodeState(state_out, {t_on, Bytes(caller.UploadK), Bytes(caller.DownloadK), count});
-      state_out.Close();
+      logon_state = {t_on, Bytes(caller.UploadK), Bytes(caller.DownloadK), count, true};
       state = {};
       state.RecordIndex = count;
     } else {
@@ -104,7 +108,8 @@ void RunHistory(RunMode mode, std::string_view node_text) {
     HistoryRecord record = HistoryRecordFor(caller);
     StampNow(record);
 
-    if (caller.ConnectionValue > 0) {
+    const bool remote = caller.ConnectionValue > 0;
+    if (remote) {
       ClearCallLine();
       if (logon) {
         ShowLogonLines(record);
@@ -120,18 +125,32 @@ void RunHistory(RunMode mode, std::string_view node_text) {
         platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kSeek, history_name,
                            "record " + std::to_string(state.RecordIndex) + " saved at logon lies past the end (" +
                                std::to_string(count) + " records)");
-      // At logon after the last record: it becomes record number `count`.
-      history.Seek(logon ? count : state.RecordIndex);
       std::array<std::uint8_t, kHistoryRecordSize> bytes{};
       common::Encode(record, bytes);
-      history.Write(bytes);
-
+      if (logon) {
+        // After the last record: it becomes record number `count`.
+        AppendRecord(history, count, bytes);
+      } else {
+        std::array<std::uint8_t, kHistoryRecordSize> old{};
+        history.Seek(state.RecordIndex);
+        history.Read(old);
+        RewriteRecord(history, state.RecordIndex, bytes, old);
+      }
+    }
+    // The state names the record only once that record is written: a logon
+    // whose append failed leaves it empty, and its logoff then refuses
+    // instead of overwriting whatever the next logon puts at that number.
+    if (logon) {
+      WriteNodeState(state_out, logon_state);
+      state_out.Close();
+    }
+    if (remote) {
       LastCallBlock block = LastCallBlockFor(record);
       block.CallTime = SecondsSince1970(record.Year, record.Month, record.Day, record.Hour, record.Minute,
                                         record.Second);
+      const std::array<std::uint8_t, kLastCallRecordSize> old_last = last_record;
       PutLastCallBlock(block, last_record);
-      last_call.Seek(0);
-      last_call.Write(last_record);
+      RewriteRecord(last_call, 0, last_record, old_last);
     }
   }
 

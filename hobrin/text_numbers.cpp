@@ -6,8 +6,13 @@
 namespace hobrin {
 
 std::int32_t ReadNumber(common::LineReader& in, std::string_view file, std::source_location where) {
+  return TryReadNumber(in, file, where).value_or(0);
+}
+
+std::optional<std::int32_t> TryReadNumber(common::LineReader& in, std::string_view file,
+                                          std::source_location where) {
   const auto token = in.ReadToken();
-  if (!token) return 0;
+  if (!token) return std::nullopt;
   const auto value = common::ParseLongint(*token);
   if (!value)
     platform::RunError(platform::dos_error::kInvalidNumber, platform::IoOperation::kReadNumber, file,

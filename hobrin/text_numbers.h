@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <source_location>
 #include <string_view>
 
@@ -17,6 +18,9 @@ namespace hobrin {
 // error 106 naming `file`. The end of the file before a number gives 0.
 std::int32_t ReadNumber(common::LineReader& in, std::string_view file,
                         std::source_location where = std::source_location::current());
+// The same, telling the end of the file apart from a 0 that is written.
+std::optional<std::int32_t> TryReadNumber(common::LineReader& in, std::string_view file,
+                                          std::source_location where = std::source_location::current());
 
 // Leading blanks, then a number to the very end of the text; anything else
 // is 0. The low 16 bits, signed, as the fields that hold it.

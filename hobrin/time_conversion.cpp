@@ -82,8 +82,8 @@ std::int32_t SecondsSince1970(std::uint16_t year, std::uint16_t month, std::uint
 }
 
 std::int32_t CurrentSecondsSince1970() {
-  const platform::DosTime t = platform::GetTime();
-  const platform::DosDate d = platform::GetDate();
+  // One reading: the time of day and the date of the same moment.
+  const auto [d, t] = platform::GetDateTime();
   return SecondsSince1970(static_cast<std::uint16_t>(d.year), static_cast<std::uint16_t>(d.month),
                           static_cast<std::uint16_t>(d.day), static_cast<std::uint16_t>(t.hour),
                           static_cast<std::uint16_t>(t.minute), static_cast<std::uint16_t>(t.second));

@@ -15,7 +15,16 @@ struct DosTime {
   unsigned hour, minute, second, hundredths;
 };
 
+// A date and a time of day that belong to the same moment.
+struct DosDateTime {
+  DosDate date;
+  DosTime time;
+};
+
 DosDate GetDate();
-DosTime GetTime();
+// The date and the time of day from one reading of the clock: read one after
+// the other, 23:59:59.9 could be given the next day's date. There is no
+// reading of the time of day alone, so none is paired with a later date.
+DosDateTime GetDateTime();
 
 }  // namespace platform

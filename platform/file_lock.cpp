@@ -1,6 +1,7 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -26,22 +27,33 @@ FileLock::~FileLock() { Unlock(); }
 
 bool FileLock::TryLock(int fd, std::chrono::milliseconds wait, std::string* reason) {
   Unlock();
+  // Our own descriptor of the same open file: the lock is held and let go
+  // through it, so closing `fd` (and the host handing its number to another
+  // file) can never make Unlock touch a file it did not lock.
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) {
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
   // The wait is the sum of the pauses slept, not a reading of the clock: a
   // clock that stands still (a test's faked time, say) must not make it endless.
   std::chrono::milliseconds waited{0};
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
     struct flock fl = WholeFile(F_WRLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
-      fd_ = fd;
+    if (::fcntl(own, F_OFD_SETLK, &fl) == 0) {
+      fd_ = own;
       return true;
     }
-    if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-      if (reason) *reason = std::strerror(errno);
+    const int err = errno;
+    if (err != EAGAIN && err != EACCES && err != EINTR) {
+      if (reason) *reason = std::strerror(err);
+      ::close(own);
       return false;
     }
     if (waited >= wait) {
       if (reason) *reason = "still locked by another run after " + std::to_string(wait.count() / 1000) + " s";
+      ::close(own);
       return false;
     }
     std::this_thread::sleep_for(pause);
@@ -59,6 +71,7 @@ void FileLock::Unlock() {
   if (fd_ < 0) return;
   struct flock fl = WholeFile(F_UNLCK);
   ::fcntl(fd_, F_OFD_SETLK, &fl);
+  ::close(fd_);
   fd_ = -1;
 }
 

@@ -20,14 +20,16 @@ class FileLock {
   // Takes the exclusive lock on the whole file open at `fd`, waiting up to
   // `wait` for another holder to let go. The lock belongs to this open file
   // (not to the process), so another open of the same file in this process
-  // is held off as well. False when the wait ran out or the host refused.
+  // is held off as well. The lock keeps a descriptor of its own: it stays
+  // held when `fd` is closed, until Unlock or the end of the process. False
+  // when the wait ran out or the host refused.
   bool TryLock(int fd, std::chrono::milliseconds wait, std::string* reason = nullptr);
   // The same, ending the program with the run-time error report (access
   // denied) when the lock cannot be had.
   void Lock(int fd, std::string_view dos_name, std::chrono::milliseconds wait,
             std::source_location where = std::source_location::current());
   bool IsHeld() const { return fd_ >= 0; }
-  // Lets go; closing the file lets go as well.
+  // Lets go of the file it locked, and of its own descriptor.
   void Unlock();
 
  private:

@@ -14,6 +14,7 @@
 namespace platform {
 namespace {
 constexpr std::size_t kReadAhead = 1 << 16;
+constexpr int kInterruptRetries = 100;
 
 }  // namespace
 
@@ -100,9 +101,10 @@ void RecordFile::Read(std::span<std::uint8_t> record, std::source_location where
     buffer_.resize(kReadAhead);
     buffer_start_ = position_;
     ssize_t got;
+    int interrupted = 0;
     do {
       got = ::pread(fd_, buffer_.data(), buffer_.size(), position_);
-    } while (got < 0 && errno == EINTR);
+    } while (got < 0 && errno == EINTR && ++interrupted < kInterruptRetries);
     if (got <= 0) {
       buffer_.clear();
       RunError(dos_error::kDiskRead, IoOperation::kRead, name_,
@@ -125,24 +127,55 @@ std::span<const std::uint8_t> RecordFile::ReadView(std::size_t size, std::source
   return straddle_;
 }
 
-void RecordFile::Write(std::span<const std::uint8_t> record, std::source_location where) {
-  RequireOpen(where);
+bool RecordFile::TryWrite(std::span<const std::uint8_t> record, std::string* reason) {
+  if (fd_ < 0) {
+    *reason = "file is not open";
+    return false;
+  }
   DropBuffer();
+  length_ = -1;
   std::size_t done = 0;
+  int interrupted = 0;
   while (done < record.size()) {
     const ssize_t put = ::pwrite(fd_, record.data() + done, record.size() - done,
                                  position_ + static_cast<std::int64_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      position_ += static_cast<std::int64_t>(done);
-      length_ = -1;
-      RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, put < 0 ? std::strerror(errno) : "disk full",
-               where);
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+      continue;
     }
-    done += static_cast<std::size_t>(put);
+    // A regular file is rarely interrupted; one that keeps being interrupted
+    // is given up on rather than retried for ever.
+    if (put < 0 && errno == EINTR && ++interrupted < kInterruptRetries) continue;
+    // A write that takes nothing leaves errno as it was: it says nothing.
+    const std::string cause = put < 0 ? std::strerror(errno) : "the host took no bytes (disk full)";
+    *reason = done == 0 ? cause : cause + " after " + std::to_string(done) + " of " +
+                                      std::to_string(record.size()) + " bytes";
+    return false;
   }
   position_ += static_cast<std::int64_t>(done);
+  return true;
+}
+
+void RecordFile::Write(std::span<const std::uint8_t> record, std::source_location where) {
+  RequireOpen(where);
+  std::string reason;
+  if (!TryWrite(record, &reason)) RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, reason, where);
+}
+
+bool RecordFile::TryTruncate(std::int64_t byte_length, std::string* reason) {
+  if (fd_ < 0) {
+    *reason = "file is not open";
+    return false;
+  }
+  DropBuffer();
   length_ = -1;
+  int interrupted = 0;
+  while (::ftruncate(fd_, byte_length) != 0) {
+    if (errno == EINTR && ++interrupted < kInterruptRetries) continue;
+    *reason = std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 void RecordFile::Seek(std::int64_t record_index, std::source_location where) {

@@ -42,7 +42,16 @@ class RecordFile {
   std::span<const std::uint8_t> ReadView(std::size_t size,
                                          std::source_location where = std::source_location::current());
   // Writes one whole record at the position; an incomplete write is error 101.
+  // A write the host takes no bytes of, or that keeps being interrupted, is
+  // incomplete too: it is never retried without end.
   void Write(std::span<const std::uint8_t> record, std::source_location where = std::source_location::current());
+  // The same, returning false with the host's words (and how far it got)
+  // instead of ending the program, for a caller that must repair the file
+  // first. Bytes before the failure may have reached the file; the position
+  // stays where it was.
+  bool TryWrite(std::span<const std::uint8_t> record, std::string* reason);
+  // Cuts the file to `byte_length` bytes (or extends it with zeros).
+  bool TryTruncate(std::int64_t byte_length, std::string* reason);
   void Seek(std::int64_t record_index, std::source_location where = std::source_location::current());
   // The file's length in bytes, as the host reports it now.
   std::int64_t ByteSize(std::source_location where = std::source_location::current());

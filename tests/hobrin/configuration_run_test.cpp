@@ -2,6 +2,8 @@
 // stores in the executable, and what it leaves alone.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "hobrin_run.h"
 
 namespace {
@@ -101,18 +103,95 @@ TEST_F(HobrinRun, AProgramInAReadOnlyFolderIsNotReplaced) {
   EXPECT_EQ(ReadBytes(program), before);
 }
 
-TEST_F(HobrinRun, WithoutTheMarkerInTheFileNothingIsWrittenAndTheRunEndsNormally) {
+// A program file without its settings block cannot store the paths: the run
+// says so (error 100, the file read to its end without the block) and the
+// file stays as it was.
+TEST_F(HobrinRun, WithoutTheMarkerInTheFileNothingIsWrittenAndTheRunFailsWith100) {
   std::string exe = ReadBytes(program);
   const std::size_t at = BlockOffset(exe);
   ASSERT_NE(at, std::string::npos);
   exe[at + 1] = 'X';
   testsupport::WriteBytes(program, exe);
   const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(r.out.ends_with("D:\\BBS\\\n\n")) << r.out;
-  EXPECT_EQ(ReadBytes(program), exe);
+  EXPECT_EQ(r.exit_code, 100) << r.err;
+  EXPECT_NE(r.out.find("D:\\BBS\\\nRuntime error 100 at "), std::string::npos) << r.out;
+  EXPECT_TRUE(r.err.starts_with("hobrin: cannot read " + fs::canonical(program).string() + ": ")) << r.err;
+  EXPECT_NE(r.err.find("settings block"), std::string::npos) << r.err;
+  EXPECT_TRUE(ReadBytes(program) == exe) << "the program file changed";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "node"), fs::directory_iterator()), 1);
 }
+
+// A copy the package manager installed is refused before anything is asked or
+// written; the scratch root stands for "/", and the database under the real
+// "/" is looked at as well.
+struct PackagedCase {
+  const char* what;
+  const char* placed_at;    // where the copy lies under the scratch root
+  const char* list_name;    // the database's file for the package
+  const char* listed_path;  // the line naming the program
+  std::vector<const char*> links;  // "link=target" symbolic links made first
+  bool refused;
+};
+
+class PackagedCopy : public HobrinRun, public ::testing::WithParamInterface<PackagedCase> {};
+
+TEST_P(PackagedCopy, IsRefusedWithError5AndTheWayToMakeTheBbsCopy) {
+  const PackagedCase& c = GetParam();
+  const fs::path root = dir / "root";
+  for (const char* link : c.links) {
+    const std::string l = link;
+    const auto eq = l.find('=');
+    fs::create_directories((root / l.substr(0, eq)).parent_path());
+    fs::create_symlink(l.substr(eq + 1), root / l.substr(0, eq));
+  }
+  const fs::path placed = root / c.placed_at;
+  fs::create_directories(placed.parent_path());
+  fs::copy_file(testsupport::BuiltProgram("hobrin"), placed);
+  fs::create_directories(root / "var/lib/dpkg/info");
+  testsupport::WriteBytes(root / "var/lib/dpkg/info" / c.list_name,
+                          std::string("/.\n/usr\n/usr/bin\n") + c.listed_path +
+                              "\n/usr/bin/quorvane\n/usr/share/man/man1/hobrin.1.gz\n");
+  testsupport::WriteBytes(root / "var/lib/dpkg/info/other.list", "/usr/bin/hobrin-not\n/opt/hobrin\n");
+  program = placed;
+  const std::string before = ReadBytes(program);
+
+  const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n", "node",
+                       {std::string("HOBRIN_PACKAGE_ROOT=") + root.string()});
+  if (!c.refused) {
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(hobrin_fixtures::ReadExecutableSettings(program).FdPath.view(), "D:\\FD\\");
+    return;
+  }
+  EXPECT_EQ(r.exit_code, 5) << r.out << r.err;
+  EXPECT_EQ(r.out.find("Please Enter"), std::string::npos) << "refused before anything is asked: " << r.out;
+  EXPECT_TRUE(r.out.starts_with(std::string(kBanner) + "Runtime error 005 at ")) << r.out;
+  const std::string listed = c.listed_path;
+  EXPECT_TRUE(r.err.starts_with("hobrin: refused " + listed + ": the package quorvane-hobrin installed it"))
+      << r.err;
+  EXPECT_NE(r.err.find("install -m 755 " + listed + " /srv/bbs/bin/hobrin, then /srv/bbs/bin/hobrin /C"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+  EXPECT_TRUE(ReadBytes(program) == before) << "the program file changed";
+  EXPECT_EQ(std::distance(fs::directory_iterator(placed.parent_path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PackagedCopy,
+    ::testing::Values(
+        PackagedCase{"where_the_package_puts_it", "usr/bin/hobrin", "quorvane-hobrin.list", "/usr/bin/hobrin", {},
+                     true},
+        PackagedCase{"listed_for_an_architecture", "usr/bin/hobrin", "quorvane-hobrin:amd64.list", "/usr/bin/hobrin",
+                     {}, true},
+        // /bin a link to usr/bin, as on a merged /usr: the listed /bin/hobrin
+        // is the running /usr/bin/hobrin.
+        PackagedCase{"listed_under_a_linked_directory", "usr/bin/hobrin", "quorvane-hobrin.list", "/bin/hobrin",
+                     {"bin=usr/bin"}, true},
+        PackagedCase{"a_copy_of_the_same_name_elsewhere", "srv/bbs/bin/hobrin", "quorvane-hobrin.list",
+                     "/usr/bin/hobrin", {}, false},
+        PackagedCase{"a_listed_name_that_only_ends_alike", "opt/x-hobrin", "quorvane-hobrin.list",
+                     "/usr/bin/hobrin", {}, false}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST(HobrinExecutable, HoldsTheMarkerExactlyOnce) {
   const std::string exe = ReadBytes(testsupport::BuiltProgram("hobrin"));

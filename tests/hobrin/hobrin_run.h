@@ -52,11 +52,19 @@ class HobrinRun : public ::testing::Test {
     std::vector<std::string> args = {program.string()};
     args.insert(args.end(), words.begin(), words.end());
     env.push_back("DOSDRIVE_C=" + (dir / "C").string());
-    env.push_back(std::string("LD_PRELOAD=") + kFakeTimeLibrary);
+    // A library the caller preloads (the fault library) comes first.
+    bool preload_given = false, asan_given = false, tz_given = false;
+    for (auto& e : env) {
+      if (e.rfind("LD_PRELOAD=", 0) == 0) {
+        e += std::string(":") + kFakeTimeLibrary;
+        preload_given = true;
+      }
+      asan_given |= e.rfind("ASAN_OPTIONS=", 0) == 0;
+      tz_given |= e.rfind("TZ=", 0) == 0;
+    }
+    if (!preload_given) env.push_back(std::string("LD_PRELOAD=") + kFakeTimeLibrary);
     env.push_back("FAKETIME=" + utc);
-    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-    bool tz_given = false;
-    for (const auto& e : env) tz_given |= e.rfind("TZ=", 0) == 0;
+    if (!asan_given) env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
     if (!tz_given) env.push_back("TZ=UTC");
     return testsupport::RunProgram({args, env, {}, std::move(input), dir / node_dir});
   }

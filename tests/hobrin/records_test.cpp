@@ -135,6 +135,7 @@ struct StateCase {
   std::uint16_t time;
   std::int32_t up, down;
   std::int64_t record;
+  bool complete;  // four numbers, the last one ended
 };
 
 class NodeStateRead : public ::testing::TestWithParam<StateCase> {};
@@ -146,15 +147,21 @@ TEST_P(NodeStateRead, TakesOneNumberFromEachLine) {
   EXPECT_EQ(s.LogonBytesUp, GetParam().up);
   EXPECT_EQ(s.LogonBytesDown, GetParam().down);
   EXPECT_EQ(s.RecordIndex, GetParam().record);
+  EXPECT_EQ(s.Complete, GetParam().complete) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, NodeStateRead,
-    ::testing::Values(StateCase{"1000\r\n1536\r\n-2048\r\n7\r\n", 1000, 1536, -2048, 7},
-                      StateCase{"", 0, 0, 0, 0}, StateCase{"65\r\n", 65, 0, 0, 0},
-                      StateCase{"70000\r\n0\r\n0\r\n70000\r\n", 4464, 0, 0, 70000},
-                      StateCase{"1 extra\r\n2\n3\r4\r\n", 1, 2, 3, 4},
-                      StateCase{"$FF\r\n-$10\r\n2147483647\r\n-1\r\n", 255, -16, 2147483647, -1}));
+    ::testing::Values(StateCase{"1000\r\n1536\r\n-2048\r\n7\r\n", 1000, 1536, -2048, 7, true},
+                      StateCase{"", 0, 0, 0, 0, false}, StateCase{"65\r\n", 65, 0, 0, 0, false},
+                      StateCase{"70000\r\n0\r\n0\r\n70000\r\n", 4464, 0, 0, 70000, true},
+                      StateCase{"1 extra\r\n2\n3\r4\r\n", 1, 2, 3, 4, true},
+                      StateCase{"$FF\r\n-$10\r\n2147483647\r\n-1\r\n", 255, -16, 2147483647, -1, true},
+                      // Cut inside the last number: 12 written, 1 left.
+                      StateCase{"1000\r\n0\r\n0\r\n1", 1000, 0, 0, 1, false},
+                      StateCase{"1000\r\n0\r\n0\r\n1\x1a", 1000, 0, 0, 1, false},
+                      StateCase{"1000\r\n0\r\n0\r\n0\r\n", 1000, 0, 0, 0, true},
+                      StateCase{"1000\r\n0\r\n0\r\n", 1000, 0, 0, 0, false}));
 
 TEST(NodeStateDeathTest, ANumberBeyondTheLongintRangeStopsWith106) {
   common::StringLineReader in("1\r\n2\r\n3\r\n4294967296\r\n");

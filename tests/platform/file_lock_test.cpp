@@ -41,12 +41,32 @@ TEST_F(FileLockTest, ASecondHolderWaitsAndGivesUpAfterTheWait) {
   EXPECT_TRUE(second.TryLock(Open(), 0ms));
 }
 
-TEST_F(FileLockTest, ClosingTheFileLetsGo) {
-  platform::FileLock first, second;
+// The lock keeps its own descriptor: closing the file it was taken through
+// does not let go, and letting go never touches the file that the host gave
+// the closed descriptor's number to next.
+TEST_F(FileLockTest, OwnsWhatItLocksWhenTheFileIsClosedAndItsNumberReused) {
+  platform::FileLock history_lock, other_lock, probe;
   const int fd = ::open((dir / "inbound.his").c_str(), O_RDWR | O_CREAT, 0644);
-  ASSERT_TRUE(first.TryLock(fd, 0ms));
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(history_lock.TryLock(fd, 0ms));
   ::close(fd);
-  EXPECT_TRUE(second.TryLock(Open(), 0ms));
+  // The lowest free number is the one just closed.
+  const int reused = ::open((dir / "lastcall.fd").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(reused, fd) << "the host did not reuse the number; the case cannot be set up";
+  ASSERT_TRUE(other_lock.TryLock(reused, 0ms));
+  EXPECT_FALSE(probe.TryLock(Open(), 0ms)) << "still held after the file was closed";
+
+  history_lock.Unlock();
+  EXPECT_FALSE(history_lock.IsHeld());
+  const int other = ::open((dir / "lastcall.fd").c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  platform::FileLock other_probe;
+  EXPECT_FALSE(other_probe.TryLock(other, 0ms)) << "the other file's lock must survive";
+  EXPECT_TRUE(probe.TryLock(Open(), 0ms)) << "the history is free once let go";
+  other_lock.Unlock();
+  EXPECT_TRUE(other_probe.TryLock(other, 0ms));
+  ::close(other);
+  ::close(reused);
 }
 
 TEST_F(FileLockTest, AnotherProcessIsHeldOffUntilTheHolderLetsGo) {

@@ -67,6 +67,48 @@ TEST(RecordFile, SeekAndWritePatchInPlace) {
   EXPECT_EQ(ReadBytes(dir / "his.dat"), "AAAAxyzwCCCCxyzw");
 }
 
+// A write the host refuses comes back to the caller with the host's words,
+// the position where it was, so the caller can repair the file first; a cut
+// takes the file back to whole records.
+TEST(RecordFile, AFailedWriteIsReportedAndTheFileCanBeCutBack) {
+  ScratchDir dir;
+  WriteBytes(dir / "his.dat", "AAAABBBBCC");
+  RecordFile f;
+  f.Open("his.dat", 4);
+  std::string reason;
+  ASSERT_TRUE(f.TryTruncate(8, &reason)) << reason;
+  EXPECT_EQ(ReadBytes(dir / "his.dat"), "AAAABBBB");
+  f.Seek(2);
+  const std::array<std::uint8_t, 4> rec = {'C', 'C', 'C', 'C'};
+  ASSERT_TRUE(f.TryWrite(rec, &reason)) << reason;
+  EXPECT_EQ(f.Position(), 12);
+  EXPECT_EQ(f.ByteSize(), 12);
+  f.Close();
+  EXPECT_FALSE(f.TryWrite(rec, &reason));
+  EXPECT_EQ(reason, "file is not open");
+  EXPECT_FALSE(f.TryTruncate(0, &reason));
+
+  // /dev/full takes no byte: every write fails with "no space".
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
+  RecordFile full;
+  full.Open("/dev/full", 4);
+  full.Seek(3);
+  EXPECT_FALSE(full.TryWrite(rec, &reason));
+  EXPECT_EQ(reason, "No space left on device");
+  EXPECT_EQ(full.Position(), 12) << "the position stays where the write began";
+}
+
+TEST(RecordFileDeath, AWriteThatCannotCompleteIsError101) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
+  auto write_one = [] {
+    RecordFile f;
+    f.Open("/dev/full", 4);
+    const std::array<std::uint8_t, 4> rec{};
+    f.Write(rec);
+  };
+  EXPECT_EXIT(write_one(), ::testing::ExitedWithCode(101), "cannot write /dev/full: No space left on device");
+}
+
 TEST(RecordFileDeath, ShortRecordIsError100) {
   ScratchDir dir;
   WriteBytes(dir / "cut.dat", "abcdefg");

@@ -18,7 +18,7 @@ constexpr char kStatusText[] = "Quorvane 2.0  \xB3  ~F10~ Menu  ~Alt-X~ Quit";
 // Go gives no sign while it writes; afterwards the status line says what it
 // did, so a sysop at the menu screen knows the lists are fresh.
 std::string GoDoneText() {
-  const platform::DosTime t = platform::GetTime();
+  const platform::DosTime t = platform::GetDateTime().time;
   char text[96];
   std::snprintf(text, sizeof text,
                 "FList.txt, TOP10.MSG, TOP10.CLR written at %02u:%02u:%02u  \xB3  ~F10~ Menu  ~Alt-X~ Quit", t.hour,

@@ -92,7 +92,7 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   char report[32];
   std::snprintf(report, sizeof report, "Runtime error %03d at ", row.exit_code);
   EXPECT_NE(r.out.find(report), std::string::npos) << r.out;
-  EXPECT_TRUE(r.out.ends_with(".\r\n")) << r.out;
+  EXPECT_TRUE(r.out.ends_with(".\n")) << r.out;  // LF off a terminal
   EXPECT_TRUE(r.err.starts_with("hobrin: ")) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
   EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;

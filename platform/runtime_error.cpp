@@ -45,10 +45,12 @@ const std::string& ProgramName() { return NameStorage(); }
 
 void SetBeforeExitHook(std::function<void()> hook) { HookStorage() = std::move(hook); }
 
-void RunBeforeExitHook() {
+bool RunBeforeExitHook() {
   auto hook = std::move(HookStorage());
   HookStorage() = nullptr;
-  if (hook) hook();
+  if (!hook) return false;
+  hook();
+  return true;
 }
 
 std::string FormatRuntimeErrorReport(int code, IoOperation op, unsigned line, bool on_terminal) {

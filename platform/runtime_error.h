@@ -51,10 +51,12 @@ struct RunErrorInfo {
 void SetProgramName(std::string_view name);
 const std::string& ProgramName();
 
-// Called once, before the report is written: a full-screen program gives the
-// terminal back here so the report lands on the plain screen.
+// The one way a program's early stop gives the screen back: called once,
+// before the run-time error report or a program's own stop message is
+// written, so that it lands on the plain screen. A full-screen program sets
+// it while its screen is up. Returns whether a hook was set and ran.
 void SetBeforeExitHook(std::function<void()> hook);
-void RunBeforeExitHook();
+bool RunBeforeExitHook();
 
 [[noreturn]] void RunError(int code, IoOperation op, std::string_view file, std::string_view reason,
                            std::source_location where = std::source_location::current());

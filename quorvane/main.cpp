@@ -1,6 +1,6 @@
 #include "platform/console.h"
 #include "platform/runtime_error.h"
-#include "quorvane/core/program_start.h"
+#include "quorvane/app/program_start.h"
 
 int main(int argc, char** argv) {
   platform::SetProgramName("quorvane");

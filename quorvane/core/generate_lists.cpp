@@ -11,12 +11,6 @@
 #include "quorvane/core/top_table.h"
 
 namespace quorvane {
-namespace {
-std::function<void()>& ShutdownStorage() {
-  static std::function<void()> shutdown;
-  return shutdown;
-}
-}  // namespace
 
 void GenerateLists() {
   // The three lists are written beside the ones callers download and take
@@ -30,20 +24,9 @@ void GenerateLists() {
     platform::RunError(f.error, f.operation, f.file, f.reason);
 }
 
-bool& ShellActive() {
-  static bool active = true;
-  return active;
-}
-
-void SetShellShutdown(std::function<void()> shutdown) { ShutdownStorage() = std::move(shutdown); }
-
 void StopFileNotFound(std::string_view name, std::string_view reason) {
   auto& console = platform::Console::Instance();
-  if (ShellActive()) {
-    if (auto shutdown = std::move(ShutdownStorage())) shutdown();
-  } else {
-    console.ClearScreen();
-  }
+  if (!platform::RunBeforeExitHook()) console.ClearScreen();
   console.Write("File not found: ");
   console.Write(name);
   console.WriteLine();

@@ -2,21 +2,16 @@
 // the unattended run and the shell's Go command.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 namespace quorvane {
 
 void GenerateLists();
 
-// True from the start until the unattended mode is chosen: a missing file
-// must then take the full-screen shell down before the message is shown.
-bool& ShellActive();
-// The shell's normal shutdown, installed by the shell while it runs.
-void SetShellShutdown(std::function<void()> shutdown);
-
 // "File not found: " and the name on the plain console, exit code 2. The
-// host's reason, when known, goes to the plain-language line on stderr.
+// host's reason, when known, goes to the plain-language line on stderr. A
+// full-screen program is taken down first through the host's before-exit
+// hook; without one (the unattended run) the screen is cleared.
 [[noreturn]] void StopFileNotFound(std::string_view name, std::string_view reason = {});
 
 }  // namespace quorvane

@@ -1,7 +1,7 @@
 #include "quorvane/core/usage.h"
 
 #include "common/package_info.h"
-#include "quorvane/core/program_start.h"
+#include "quorvane/core/product_line.h"
 
 namespace quorvane {
 

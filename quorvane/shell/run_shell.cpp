@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "platform/runtime_error.h"
-#include "quorvane/core/generate_lists.h"
 #include "quorvane/shell/list_shell.h"
 #include "tui/backend/terminal_backend.h"
 
@@ -40,12 +39,9 @@ int RunInteractiveShell(bool settings_loaded) {
   shell.Init();
   // A missing input file or a failed save ends the program from inside a
   // command: the screen goes back to the console first.
-  auto shutdown = [&shell] { shell.Shutdown(); };
-  SetShellShutdown(shutdown);
-  platform::SetBeforeExitHook(shutdown);
+  platform::SetBeforeExitHook([&shell] { shell.Shutdown(); });
   shell.Run();
   shell.Shutdown();
-  SetShellShutdown(nullptr);
   platform::SetBeforeExitHook(nullptr);
   return 0;
 }

@@ -33,6 +33,17 @@ TEST(RuntimeError, ErrnoMapsToDosNumbers) {
   EXPECT_EQ(DosErrorFromErrno(EIO, IoOperation::kRead), 100);
 }
 
+// The one early-stop hook: taken once, and the caller told whether one ran
+// (a stop without a full screen clears the plain one instead).
+TEST(RuntimeError, BeforeExitHookRunsOnceAndSaysWhetherItRan) {
+  int runs = 0;
+  EXPECT_FALSE(RunBeforeExitHook());
+  SetBeforeExitHook([&runs] { ++runs; });
+  EXPECT_TRUE(RunBeforeExitHook());
+  EXPECT_FALSE(RunBeforeExitHook());
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(RuntimeErrorDeath, ExitsWithTheNumberAfterTheHookAndExplains) {
   SetProgramName("tester");
   EXPECT_EXIT(

@@ -1,8 +1,9 @@
-#include "quorvane/core/program_start.h"
+#include "quorvane/app/program_start.h"
 
 #include <string_view>
 
 #include "platform/console.h"
+#include "quorvane/core/banner.h"
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/core/usage.h"
@@ -10,9 +11,6 @@
 
 namespace quorvane {
 namespace {
-
-constexpr unsigned kLightGrey = 7;
-constexpr unsigned kLightMagenta = 13;
 
 bool AskedForAuto(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -24,15 +22,6 @@ bool AskedForAuto(int argc, char** argv) {
 
 }  // namespace
 
-void ShowBanner() {
-  auto& console = platform::Console::Instance();
-  console.ClearScreen();
-  console.TextColor(kLightMagenta);
-  console.WriteLine(kProductLine);
-  console.TextColor(kLightGrey);
-  console.Flush();
-}
-
 int RunQuorvane(int argc, char** argv) {
   // Before the settings are read: these open no file and clear no screen.
   if (argc > 1)
@@ -42,11 +31,9 @@ int RunQuorvane(int argc, char** argv) {
       console.FlushOrStop();
       return 0;
     }
-  ShellActive() = true;
   // Without settings the command line is not looked at: the menu opens.
   if (!LoadSettings()) return RunInteractiveShell(false);
   if (AskedForAuto(argc, argv)) {
-    ShellActive() = false;
     ShowBanner();
     GenerateLists();
     return 0;

@@ -1,13 +1,13 @@
 #include "hobrin/command_line.h"
 
+#include "common/ascii_case.h"
 #include "common/short_string.h"
 
 namespace hobrin {
 
 RunMode DecideRunMode(std::string_view first_word) {
   if (first_word.size() < 2) return RunMode::Logoff;
-  char c = first_word[1];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const char c = common::AsciiUpper(first_word[1]);
   if (c == 'C') return RunMode::Configure;
   if (c == 'O') return RunMode::Logon;
   return RunMode::Logoff;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/ascii_case.h"
 #include "hobrin/executable_settings.h"
 #include "hobrin/packaged_copy.h"
 #include "hobrin/screen.h"
@@ -39,9 +40,7 @@ std::string CleanPath(std::string_view typed, std::string_view fallback) {
   for (char c : source)
     if (c != ' ') path += c;
   if (path.empty() || path.back() != '\\') path += '\\';
-  for (char& c : path)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return path;
+  return common::AsciiUpper(path);
 }
 
 void RunConfiguration() {

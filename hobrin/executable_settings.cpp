@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/executable_path.h"
 #include "platform/file_access.h"
+#include "platform/host_path.h"
 #include "platform/runtime_error.h"
 
 namespace hobrin {
@@ -18,12 +19,6 @@ namespace {
 
 [[noreturn]] void CannotRewrite(const std::string& file, const std::string& reason) {
   platform::RunError(platform::dos_error::kFileNotOpen, platform::IoOperation::kOpen, file, reason);
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* reason) {
@@ -66,7 +61,7 @@ void WriteSettingsBlock() {
   // A read-only program file stays as it is, even where a rename could
   // replace it: the operator made it read-only.
   if (!platform::IsWritable(*path)) CannotRewrite(*path, "the program file is read-only");
-  if (!platform::IsWritable(DirectoryOf(*path))) CannotRewrite(*path, "its folder is read-only");
+  if (!platform::IsWritable(platform::DirectoryOf(*path))) CannotRewrite(*path, "its folder is read-only");
   std::vector<std::uint8_t> executable;
   std::string reason;
   if (!ReadWhole(*path, executable, &reason)) CannotRewrite(*path, reason);

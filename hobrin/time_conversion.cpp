@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "common/escaped_text.h"
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
@@ -52,9 +53,7 @@ constexpr std::array<std::uint32_t, 12> kMonthLengths = {31, 28, 31, 30, 31, 30,
 
 std::int8_t TimeZoneHours() {
   const char* value = std::getenv("TZ");
-  std::string text = value ? value : "";
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string text = common::AsciiUpper(value ? value : "");
   for (const Zone& z : kZones)
     if (text == z.text) return z.hours;
   if (value) HintUnknownZone(value, text);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/cp437.h"
+#include "common/pc_colors.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
@@ -48,9 +49,8 @@ void Console::ClearToEndOfLine() {
 }
 
 std::string Console::ColorSequence(unsigned color) {
-  static constexpr unsigned kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const unsigned base = (color & 8) ? 90 : 30;
-  return "\x1b[" + std::to_string(base + kAnsiOrder[color & 7]) + "m";
+  return "\x1b[" + std::to_string(base + common::AnsiColorOf(color)) + "m";
 }
 
 void Console::TextColor(unsigned color) {

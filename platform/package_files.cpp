@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/host_path.h"
+
 namespace platform {
 namespace {
 
@@ -14,11 +16,6 @@ std::optional<std::string> Resolved(const std::string& path) {
   char real[PATH_MAX];
   if (::realpath(path.c_str(), real) == nullptr) return std::nullopt;
   return std::string(real);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // "quorvane-hobrin:amd64.list" -> "quorvane-hobrin".

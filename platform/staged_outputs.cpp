@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/dos_path.h"
+#include "platform/host_path.h"
 
 namespace platform {
 
@@ -52,17 +53,6 @@ void AbandonLiveBatchesAtExit() {
 StageFailure Failure(int err, IoOperation op, const std::string& shown, std::string reason = {}) {
   if (reason.empty()) reason = std::strerror(err);
   return {DosErrorFromErrno(err, op), op, shown, std::move(reason)};
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string RandomChars() {
@@ -162,7 +152,7 @@ int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure
     mode &= ~mask;
   }
 
-  RemoveLeftovers(DirectoryOf(s.target), BaseOf(s.target));
+  RemoveLeftovers(DirectoryOf(s.target), FileNameOf(s.target));
   for (int attempt = 0; s.fd < 0; ++attempt) {
     s.temp = SideName(s.target, kTempSuffix);
     s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

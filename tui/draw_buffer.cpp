@@ -1,5 +1,7 @@
 #include "tui/draw_buffer.h"
 
+#include "common/ascii_case.h"
+
 namespace tui {
 
 DrawBuffer::DrawBuffer(int width, Cell fill) : cells_(static_cast<std::size_t>(width < 0 ? 0 : width), fill) {}
@@ -51,7 +53,7 @@ char HotLetter(std::string_view marked) {
   const auto open = marked.find('~');
   if (open == std::string_view::npos || open + 1 >= marked.size() || marked[open + 1] == '~') return 0;
   const char c = marked[open + 1];
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return common::AsciiUpper(c);
 }
 
 }  // namespace tui

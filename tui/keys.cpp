@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/ascii_case.h"
+
 namespace tui {
 namespace {
 
@@ -15,12 +17,10 @@ constexpr ScanRow kRows[] = {{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBN
 constexpr std::string_view kDigits = "1234567890";
 constexpr std::uint8_t kAltDigitFirst = 0x78;
 
-char Upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
 }  // namespace
 
 std::uint16_t AltCode(char ch) {
-  const char up = Upper(ch);
+  const char up = common::AsciiUpper(ch);
   for (const auto& row : kRows) {
     const auto pos = row.letters.find(up);
     if (pos != std::string_view::npos) return static_cast<std::uint16_t>((row.first_scan + pos) << 8);

@@ -1,18 +1,12 @@
 #include "tui/menu_bar.h"
 
+#include "common/ascii_case.h"
 #include "tui/application.h"
 #include "tui/commands.h"
 #include "tui/draw_buffer.h"
 #include "tui/keys.h"
 
 namespace tui {
-namespace {
-
-char Upper(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
-}
-
-}  // namespace
 
 MenuBar::MenuBar(const Rect& bounds, Menu menu) : View(bounds), menu_(std::move(menu)) { options |= kOfPreProcess; }
 
@@ -143,7 +137,7 @@ std::uint16_t MenuBar::Execute(int start, bool open, bool pressed) {
         else done = true;
       } else {
         const char alt = AltLetter(code);
-        const char letter = alt ? alt : Upper(e.key.char_code);
+        const char letter = alt ? alt : common::AsciiUpper(static_cast<char>(e.key.char_code));
         if (box_ && !alt) {
           const int i = FindHotLetter(box_->Items(), letter);
           if (i >= 0) choose(box_->Items()[static_cast<std::size_t>(i)]);

@@ -1,5 +1,6 @@
 #include "tui/menu_items.h"
 
+#include "common/ascii_case.h"
 #include "tui/draw_buffer.h"
 
 namespace tui {
@@ -39,7 +40,7 @@ const MenuItem* FindKeyCode(const Menu& menu, std::uint16_t key_code) {
 }
 
 int FindHotLetter(const Menu& menu, char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = common::AsciiUpper(letter);
   if (letter == 0) return -1;
   for (std::size_t i = 0; i < menu.size(); ++i)
     if (!menu[i].IsSeparator() && HotLetter(menu[i].name) == letter) return static_cast<int>(i);

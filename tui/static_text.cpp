@@ -1,54 +1,12 @@
 #include "tui/static_text.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace tui {
 namespace {
-
-struct Row {
-  std::string_view text;
-  bool centred;
-};
-
-// Splits the text into the rows of a view `width` cells wide.
-std::vector<Row> BreakRows(std::string_view s, int width) {
-  std::vector<Row> rows;
-  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 1;
-  bool centred = false;
-  std::size_t p = 0;
-  while (p < s.size()) {
-    if (s[p] == StaticText::kCentre) {
-      centred = true;
-      ++p;
-    }
-    // The paragraph runs to the next CR.
-    std::size_t end = s.find('\r', p);
-    if (end == std::string_view::npos) end = s.size();
-    std::string_view para = s.substr(p, end - p);
-    do {
-      std::string_view row = para.substr(0, std::min(w, para.size()));
-      if (para.size() > w) {
-        const std::size_t space = row.find_last_of(' ');
-        const std::size_t word_start = para.find_first_not_of(' ');
-        if (space != std::string_view::npos && space > 0 && word_start < space) row = row.substr(0, space);
-      }
-      std::size_t next = row.size();
-      while (next < para.size() && para[next] == ' ') ++next;
-      // Spaces at a break are dropped.
-      while (!row.empty() && row.back() == ' ' && next < para.size()) row.remove_suffix(1);
-      rows.push_back({row, centred});
-      para.remove_prefix(next);
-    } while (!para.empty());
-    p = end;
-    if (p < s.size()) {
-      centred = false;
-      ++p;
-      if (p < s.size() && s[p] == '\n') ++p;
-    }
-  }
-  return rows;
-}
-
+constexpr unsigned char kCr = 13;
+constexpr unsigned char kLf = 10;
+constexpr unsigned char kSpace = ' ';
 }  // namespace
 
 StaticText::StaticText(const Rect& bounds, std::string_view cp437_text)
@@ -56,19 +14,45 @@ StaticText::StaticText(const Rect& bounds, std::string_view cp437_text)
 
 void StaticText::GetText(std::string& out) const { out = text_; }
 
+// Rows break at spaces; the spaces at a break are dropped; a word wider than
+// the view is cut at its width; the character 3 centres rows up to the next
+// CR; a CR ends a row and an LF right after it is skipped.
 void StaticText::Draw() {
   std::string text;
   GetText(text);
-  const std::uint8_t color = NormalColor();
-  const auto rows = BreakRows(text, Size().x);
-  for (int y = 0; y < Size().y; ++y) {
-    DrawBuffer b(Size().x, {' ', color});
-    if (y < static_cast<int>(rows.size())) {
-      const Row& row = rows[static_cast<std::size_t>(y)];
-      const int x = row.centred ? (Size().x - static_cast<int>(row.text.size())) / 2 : 0;
-      b.MoveStr(x, row.text, color);
+  const int L = static_cast<int>(text.size());
+  const int W = Size().x;
+  const int H = Size().y;
+  const std::uint8_t C = DrawColor();
+  // Positions count from 1.
+  auto S = [&](int p) { return static_cast<unsigned char>(text[static_cast<std::size_t>(p - 1)]); };
+  int P = 1;
+  bool centre = false;
+  for (int y = 0; y < H; ++y) {
+    DrawBuffer row(W, {' ', C});
+    if (P <= L) {
+      if (S(P) == static_cast<unsigned char>(kCentre)) {
+        centre = true;
+        ++P;
+      }
+      const int I = P;
+      int J = P;
+      do {
+        J = P;
+        while (P <= L && S(P) == kSpace) ++P;
+        while (P <= L && S(P) != kSpace && S(P) != kCr) ++P;
+      } while (!(P > L || P >= I + W || S(P) == kCr));
+      if (P > I + W) P = J > I ? J : I + W;
+      const int X = centre ? (W - (P - I)) / 2 : 0;
+      for (int k = I; k < P; ++k) row.MoveChar(X + (k - I), S(k), C, 1);
+      while (P <= L && S(P) == kSpace) ++P;
+      if (P <= L && S(P) == kCr) {
+        centre = false;
+        ++P;
+        if (P <= L && S(P) == kLf) ++P;
+      }
     }
-    WriteRow(y, b);
+    WriteRow(y, row);
   }
 }
 

@@ -74,10 +74,11 @@ const DialogColors& View::DialogScheme() const {
   return DialogPalette(ScreenColorsInUse(), set);
 }
 
-void View::ForEachTargetCell(const Rect& local, const std::function<void(Cell&, Point)>& fn) {
-  // Clip to this view, then to each owner, in screen coordinates.
+void View::ForEachTargetCell(const Rect& local, Clip how, const std::function<void(Cell&, Point)>& fn) {
+  // Clip to this view (unless asked not to), then to each owner, in screen
+  // coordinates.
   Point at = origin_;
-  Rect clip = Extent().Intersect(local).Moved(origin_.x, origin_.y);
+  Rect clip = (how == Clip::kViewAndOwners ? Extent().Intersect(local) : local).Moved(origin_.x, origin_.y);
   const View* v = this;
   while (v->owner_) {
     v = v->owner_;
@@ -92,24 +93,12 @@ void View::ForEachTargetCell(const Rect& local, const std::function<void(Cell&, 
 }
 
 void View::WriteLine(int x, int y, int h, const DrawBuffer& buffer) {
-  ForEachTargetCell({x, y, x + buffer.Width(), y + h}, [&](Cell& cell, Point p) { cell = buffer[p.x - x]; });
+  ForEachTargetCell({x, y, x + buffer.Width(), y + h}, Clip::kViewAndOwners,
+                    [&](Cell& cell, Point p) { cell = buffer[p.x - x]; });
 }
 
 void View::WriteAttrs(const Rect& local, std::uint8_t attr) {
-  // Shadows lie outside the view itself, so clip only by the owners.
-  Point at = origin_;
-  Rect clip = local.Moved(origin_.x, origin_.y);
-  const View* v = this;
-  while (v->owner_) {
-    v = v->owner_;
-    clip = clip.Intersect(Rect{Point{}, v->size_}).Moved(v->origin_.x, v->origin_.y);
-    at = at + v->origin_;
-  }
-  CellBuffer* target = v->target_;
-  if (!target) return;
-  clip = clip.Intersect({0, 0, target->Width(), target->Height()});
-  for (int yy = clip.a.y; yy < clip.b.y; ++yy)
-    for (int xx = clip.a.x; xx < clip.b.x; ++xx) target->At(xx, yy).attr = attr;
+  ForEachTargetCell(local, Clip::kOwnersOnly, [attr](Cell& cell, Point) { cell.attr = attr; });
 }
 
 void View::DrawTo(CellBuffer& target) {

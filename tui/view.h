@@ -92,7 +92,8 @@ class View {
   // and everything that owns it.
   void WriteLine(int x, int y, int h, const DrawBuffer& buffer);
   void WriteRow(int y, const DrawBuffer& buffer) { WriteLine(0, y, 1, buffer); }
-  // Changes the attribute of the cells of `local` (clipped like WriteLine).
+  // Changes the attribute of the cells of `local`, clipped by the owners
+  // only: shadows lie outside the view itself.
   void WriteAttrs(const Rect& local, std::uint8_t attr);
   // Draws a view that belongs to no group into `target`, at its bounds.
   void DrawTo(CellBuffer& target);
@@ -103,7 +104,10 @@ class View {
 
  private:
   friend class Group;
-  void ForEachTargetCell(const Rect& local, const std::function<void(Cell&, Point)>& fn);
+  enum class Clip { kViewAndOwners, kOwnersOnly };
+  // Calls `fn` for each cell of the surface under `local` that the clipping
+  // leaves, with the cell's point in this view's coordinates.
+  void ForEachTargetCell(const Rect& local, Clip clip, const std::function<void(Cell&, Point)>& fn);
 
   Group* owner_ = nullptr;
   Point origin_;

@@ -7,6 +7,7 @@
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/core/new_file_rule.h"
+#include "quorvane/core/product_line.h"
 #include "quorvane/core/top_table.h"
 
 namespace quorvane {
@@ -117,7 +118,7 @@ std::string FileLineText(const DirEntry& entry, std::int16_t listed_downloads, b
   return line;
 }
 
-std::string ListFooterText() { return Run('-', 58) + "\r\nThis file list was created by \"Quorvane 2.0\"\r\n"; }
+std::string ListFooterText() { return Run('-', 58) + "\r\nThis file list was created by " + QuotedProductLine() + "\r\n"; }
 
 void WriteFileList(platform::StagedOutputs& outputs) {
   platform::TextOutput list;

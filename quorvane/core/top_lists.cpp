@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "platform/text_file.h"
 #include "quorvane/core/list_settings.h"
+#include "quorvane/core/product_line.h"
 
 namespace quorvane {
 namespace {
@@ -48,7 +49,7 @@ std::string TopMsgText(const TopTable& table) {
   });
   Line(out, margin + Frame('\xD4', '\xCF', '\xBE'));
   Line(out, "");
-  Line(out, Run(' ', 18) + "Created by \"Quorvane 2.0\"");
+  Line(out, Run(' ', 18) + "Created by " + QuotedProductLine());
   Line(out, "");
   return out;
 }
@@ -71,7 +72,7 @@ std::string TopClrText(const TopTable& table) {
   });
   Line(out, margin + Frame('\xD4', '\xCF', '\xBE'));
   Line(out, "");
-  Line(out, kEsc + "[18C" + kEsc + "[33m" + "Created by \"Quorvane 2.0\"");
+  Line(out, kEsc + "[18C" + kEsc + "[33m" + "Created by " + QuotedProductLine());
   Line(out, "");
   return out;
 }

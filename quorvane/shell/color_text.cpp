@@ -1,62 +1,12 @@
 #include "quorvane/shell/color_text.h"
 
-#include <string>
-
 namespace quorvane {
-namespace {
-constexpr unsigned char kCentre = 3;
-constexpr unsigned char kCr = 13;
-constexpr unsigned char kLf = 10;
-constexpr unsigned char kSpace = ' ';
-}  // namespace
 
 ColorText::ColorText(const tui::Rect& bounds, const common::ShortString<255>& text, std::uint8_t color)
     : StaticText(bounds, text.view()), Color(color) {}
 
 std::uint8_t ColorText::TextColor() const {
   return ScreenColorsInUse() == tui::ScreenColors::kColor ? Color : NormalColor();
-}
-
-// Rows break at spaces; the spaces at a break are dropped; a word wider than
-// the view is cut at its width; the character 3 centres rows up to the next
-// CR; a CR ends a row and an LF right after it is skipped.
-void ColorText::Draw() {
-  std::string text;
-  GetText(text);
-  const int L = static_cast<int>(text.size());
-  const int W = Size().x;
-  const int H = Size().y;
-  const std::uint8_t C = TextColor();
-  // Positions count from 1.
-  auto S = [&](int p) { return static_cast<unsigned char>(text[static_cast<std::size_t>(p - 1)]); };
-  int P = 1;
-  bool centre = false;
-  for (int y = 0; y < H; ++y) {
-    tui::DrawBuffer row(W, {' ', C});
-    if (P <= L) {
-      if (S(P) == kCentre) {
-        centre = true;
-        ++P;
-      }
-      const int I = P;
-      int J = P;
-      do {
-        J = P;
-        while (P <= L && S(P) == kSpace) ++P;
-        while (P <= L && S(P) != kSpace && S(P) != kCr) ++P;
-      } while (!(P > L || P >= I + W || S(P) == kCr));
-      if (P > I + W) P = J > I ? J : I + W;
-      const int X = centre ? (W - (P - I)) / 2 : 0;
-      for (int k = I; k < P; ++k) row.MoveChar(X + (k - I), S(k), C, 1);
-      while (P <= L && S(P) == kSpace) ++P;
-      if (P <= L && S(P) == kCr) {
-        centre = false;
-        ++P;
-        if (P <= L && S(P) == kLf) ++P;
-      }
-    }
-    WriteRow(y, row);
-  }
 }
 
 }  // namespace quorvane

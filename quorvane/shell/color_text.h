@@ -18,7 +18,8 @@ class ColorText : public tui::StaticText {
   // `Color` on a colour screen; on a black-and-white or monochrome screen
   // the normal static-text colour, so the text looks like any other.
   virtual std::uint8_t TextColor() const;
-  void Draw() override;
+  // The static text's drawing, in `TextColor`.
+  std::uint8_t DrawColor() const override { return TextColor(); }
 };
 
 }  // namespace quorvane

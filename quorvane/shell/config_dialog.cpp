@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/numbers.h"
+#include "quorvane/core/product_line.h"
 #include "tui/button.h"
 #include "tui/commands.h"
 #include "tui/input_line.h"
@@ -40,7 +41,7 @@ std::unique_ptr<tui::Dialog> MakeConfigDialog() {
   auto d = std::make_unique<tui::Dialog>(Rect(9, 4, 71, 18), "");
   d->color_set = tui::DialogColorSet::kCyan;
   d->options = kCentredDialogOptions;
-  d->Make<tui::StaticText>(Rect(7, 1, 52, 2), "Quorvane 2.0 configuration menu");
+  d->Make<tui::StaticText>(Rect(7, 1, 52, 2), std::string(kProductLine) + " configuration menu");
   struct Field {
     Rect line;
     int max_length;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/clock.h"
-
 #include "quorvane/core/generate_lists.h"
+#include "quorvane/core/product_line.h"
 #include "quorvane/shell/about_box.h"
 #include "quorvane/shell/config_dialog.h"
 #include "quorvane/shell/shell_commands.h"
@@ -13,7 +13,7 @@
 namespace quorvane {
 namespace {
 constexpr char kSystemMenu[] = "\xF0";  // CP437 240, three bars
-constexpr char kStatusText[] = "Quorvane 2.0  \xB3  ~F10~ Menu  ~Alt-X~ Quit";
+std::string StatusText() { return std::string(kProductLine) + "  \xB3  ~F10~ Menu  ~Alt-X~ Quit"; }
 
 // Go gives no sign while it writes; afterwards the status line says what it
 // did, so a sysop at the menu screen knows the lists are fresh.
@@ -46,7 +46,7 @@ std::unique_ptr<tui::MenuBar> ListShell::InitMenuBar(tui::Rect r) {
 
 std::unique_ptr<tui::StatusLine> ListShell::InitStatusLine(tui::Rect r) {
   r.a.y = r.b.y - 1;
-  std::vector<tui::StatusItem> items = {{kStatusText, tui::kKbNoKey, 0}};
+  std::vector<tui::StatusItem> items = {{StatusText(), tui::kKbNoKey, 0}};
   for (auto& key : tui::StandardStatusKeys()) items.push_back(key);
   return std::make_unique<tui::StatusLine>(r, std::vector<tui::StatusDef>{{0, 0xFFFF, std::move(items)}});
 }
@@ -54,7 +54,7 @@ std::unique_ptr<tui::StatusLine> ListShell::InitStatusLine(tui::Rect r) {
 void ListShell::HandleEvent(tui::Event& event) {
   // What the last Go did stands until the next command.
   if (event.kind == tui::kEvCommand && go_reported_) {
-    if (TheStatusLine()) TheStatusLine()->SetItemText(0, 0, kStatusText);
+    if (TheStatusLine()) TheStatusLine()->SetItemText(0, 0, StatusText());
     go_reported_ = false;
   }
   Application::HandleEvent(event);

@@ -1,13 +1,10 @@
 #include "tui/backend/attribute_map.h"
 
+#include "common/pc_colors.h"
+
 namespace tui {
 
-int CursesColorOf(int pc_color) {
-  // PC order: black, blue, green, cyan, red, magenta, brown, light grey;
-  // terminal order: black, red, green, yellow, blue, magenta, cyan, white.
-  static constexpr int kOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kOrder[pc_color & 7];
-}
+int CursesColorOf(int pc_color) { return static_cast<int>(common::AnsiColorOf(static_cast<unsigned>(pc_color))); }
 
 TerminalStyle StyleFor(std::uint8_t attr, bool colors, bool sixteen_colors) {
   TerminalStyle s;

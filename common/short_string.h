@@ -39,8 +39,6 @@ class ShortString {
     return {reinterpret_cast<const char*>(bytes_.data() + 1), size()};
   }
   std::string str() const { return std::string(view()); }
-  // 1-based, as the record descriptions count characters.
-  constexpr char at1(std::size_t pos) const { return static_cast<char>(bytes_[pos]); }
 
   // Stored form: length byte, then the N character bytes as held.
   constexpr const std::array<std::uint8_t, N + 1>& stored() const { return bytes_; }

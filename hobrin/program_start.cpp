@@ -6,7 +6,6 @@
 #include "hobrin/screen.h"
 #include "hobrin/usage.h"
 #include "platform/console.h"
-#include "platform/file_sharing.h"
 
 namespace hobrin {
 
@@ -15,7 +14,6 @@ int Start(const std::vector<std::string>& words) {
   if (!words.empty())
     if (const InfoRequest request = DecideInfoRequest(words[0]); request != InfoRequest::None)
       return AnswerInfoRequest(request);
-  if (platform::DetectFileSharing()) platform::SetRecordFileOpenMode(platform::kOpenReadWriteDenyNone);
   platform::Console::Instance().ClearScreen();
   const CommandLine line = ReadCommandLine(words);
   if (line.mode == RunMode::Configure) RunConfiguration();

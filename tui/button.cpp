@@ -15,7 +15,7 @@ constexpr std::uint8_t kMarkLeft = 0x10, kMarkRight = 0x11;
 
 Button::Button(const Rect& bounds, std::string title, std::uint16_t command, std::uint8_t flags)
     : View(bounds), title_(std::move(title)), command_(command), flags_(flags) {
-  options |= kOfSelectable | kOfFirstClick | kOfPreProcess | kOfPostProcess;
+  options |= kOfSelectable | kOfPreProcess | kOfPostProcess;
 }
 
 void Button::Draw() {

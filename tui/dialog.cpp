@@ -7,7 +7,6 @@ namespace tui {
 
 Dialog::Dialog(const Rect& bounds, std::string dialog_title) : Window(bounds, std::move(dialog_title)) {
   options = kDialogDefaultOptions;
-  flags = kWfMove | kWfClose;
   color_set = DialogColorSet::kGray;
 }
 

@@ -7,7 +7,7 @@
 namespace tui {
 
 InputLine::InputLine(const Rect& bounds, int max_length) : View(bounds), max_length_(std::clamp(max_length, 0, 255)) {
-  options |= kOfSelectable | kOfFirstClick;
+  options |= kOfSelectable;
 }
 
 void InputLine::SetText(std::string_view cp437) {

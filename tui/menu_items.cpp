@@ -6,20 +6,18 @@
 namespace tui {
 
 MenuItem MenuItem::Item(std::string name, std::uint16_t command, std::uint16_t key_code,
-                        std::uint16_t help_context, std::string shortcut_text) {
+                        std::string shortcut_text) {
   MenuItem m;
   m.name = std::move(name);
   m.command = command;
   m.key_code = key_code;
-  m.help_context = help_context;
   m.shortcut_text = std::move(shortcut_text);
   return m;
 }
 
-MenuItem MenuItem::Submenu(std::string name, std::uint16_t help_context, std::vector<MenuItem> items) {
+MenuItem MenuItem::Submenu(std::string name, std::vector<MenuItem> items) {
   MenuItem m;
   m.name = std::move(name);
-  m.help_context = help_context;
   m.is_submenu = true;
   m.items = std::move(items);
   return m;

@@ -13,7 +13,6 @@ struct MenuItem {
   std::string name;  // CP437; empty for a separator line
   std::uint16_t command = 0;
   std::uint16_t key_code = 0;  // chooses the item without opening the menu
-  std::uint16_t help_context = 0;
   std::string shortcut_text;  // shown at the right, e.g. "Alt-X"
   bool is_submenu = false;
   std::vector<MenuItem> items;  // of a sub-menu
@@ -21,8 +20,8 @@ struct MenuItem {
   bool IsSeparator() const { return name.empty() && !is_submenu; }
 
   static MenuItem Item(std::string name, std::uint16_t command, std::uint16_t key_code = 0,
-                       std::uint16_t help_context = 0, std::string shortcut_text = {});
-  static MenuItem Submenu(std::string name, std::uint16_t help_context, std::vector<MenuItem> items);
+                       std::string shortcut_text = {});
+  static MenuItem Submenu(std::string name, std::vector<MenuItem> items);
   static MenuItem Separator();
 };
 

@@ -5,8 +5,9 @@ namespace {
 
 // Attributes: background << 4 | foreground, PC colour numbers.
 constexpr AppColors kAppColor{0x71, 0x70, 0x74, 0x20, 0x24, 0x70, 0x74, 0x08};
-constexpr AppColors kAppBlackWhite{0x70, 0x70, 0x7F, 0x07, 0x0F, 0x70, 0x7F, 0x07};
-constexpr AppColors kAppMonochrome{0x70, 0x70, 0x7F, 0x07, 0x0F, 0x70, 0x7F, 0x07};
+// Black-and-white and monochrome screens draw the menu bar, status line and
+// desktop alike: reverse for the bars, bright for shortcuts.
+constexpr AppColors kAppWithoutColor{0x70, 0x70, 0x7F, 0x07, 0x0F, 0x70, 0x7F, 0x07};
 
 constexpr DialogColors kBlue{0x17, 0x1F, 0x1A, 0x1F, 0x17, 0x1F, 0x1E, 0x20, 0x2B, 0x2F, 0x2E,
                              0x10, 0x70, 0x7F, 0x7A, 0x2F};
@@ -24,12 +25,7 @@ constexpr DialogColors kMonochrome{0x07, 0x0F, 0x0F, 0x07, 0x07, 0x0F, 0x01, 0x7
 }  // namespace
 
 const AppColors& AppPalette(ScreenColors screen) {
-  switch (screen) {
-    case ScreenColors::kColor: return kAppColor;
-    case ScreenColors::kBlackWhite: return kAppBlackWhite;
-    case ScreenColors::kMonochrome: break;
-  }
-  return kAppMonochrome;
+  return screen == ScreenColors::kColor ? kAppColor : kAppWithoutColor;
 }
 
 const DialogColors& DialogPalette(ScreenColors screen, DialogColorSet set) {

@@ -23,7 +23,7 @@ void StatusLine::SetItemText(std::size_t def_index, std::size_t item_index, std:
 
 const StatusDef* StatusLine::ActiveDef() const {
   for (const auto& def : defs_)
-    if (context_ >= def.min_context && context_ <= def.max_context) return &def;
+    if (def.min_context == 0) return &def;
   return nullptr;
 }
 

@@ -34,7 +34,8 @@ class StatusLine : public View {
   // A new text for an item (a program's informational item telling what its
   // last command did); shown at the next drawing.
   void SetItemText(std::size_t def_index, std::size_t item_index, std::string text);
-  // The definition for the focused view's help context.
+  // The definition that covers help context 0: no view here has a help
+  // context of its own.
   const StatusDef* ActiveDef() const;
 
   void Draw() override;
@@ -46,7 +47,6 @@ class StatusLine : public View {
   const StatusItem* ItemAt(int x) const;
 
   std::vector<StatusDef> defs_;
-  std::uint16_t context_ = 0;
 };
 
 }  // namespace tui

@@ -18,19 +18,17 @@ namespace tui {
 class Application;
 class Group;
 
-// Option flags.
+// Option flags, the PC values. Selectable, pre- and post-process and the
+// centring are acted on; top-select, buffered and version-2.0 are carried
+// only because they belong to a window's and a dialog's option word.
 inline constexpr std::uint16_t kOfSelectable = 0x0001;
 inline constexpr std::uint16_t kOfTopSelect = 0x0002;
-inline constexpr std::uint16_t kOfFirstClick = 0x0004;
-inline constexpr std::uint16_t kOfFramed = 0x0008;
 inline constexpr std::uint16_t kOfPreProcess = 0x0010;
 inline constexpr std::uint16_t kOfPostProcess = 0x0020;
 inline constexpr std::uint16_t kOfBuffered = 0x0040;
-inline constexpr std::uint16_t kOfTileable = 0x0080;
 inline constexpr std::uint16_t kOfCenterX = 0x0100;
 inline constexpr std::uint16_t kOfCenterY = 0x0200;
 inline constexpr std::uint16_t kOfCentered = kOfCenterX | kOfCenterY;
-inline constexpr std::uint16_t kOfValidate = 0x0400;
 inline constexpr std::uint16_t kOfVersion20 = 0x1000;
 
 class View {
@@ -49,7 +47,6 @@ class View {
   void MoveTo(Point origin) { origin_ = origin; }
 
   std::uint16_t options = 0;
-  std::uint16_t help_context = 0;
   bool visible = true;
   bool shadow = false;  // drawn with a shadow to the right and below
 

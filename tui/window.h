@@ -8,11 +8,8 @@
 
 namespace tui {
 
-// Window flags.
-inline constexpr std::uint8_t kWfMove = 0x01;
-inline constexpr std::uint8_t kWfGrow = 0x02;
+// Window flags: the close icon, the only one this framework acts on.
 inline constexpr std::uint8_t kWfClose = 0x04;
-inline constexpr std::uint8_t kWfZoom = 0x08;
 
 class Window : public Group {
  public:
@@ -20,7 +17,7 @@ class Window : public Group {
   Window(const Rect& bounds, std::string title);
 
   std::string title;  // CP437
-  std::uint8_t flags = kWfMove | kWfGrow | kWfClose | kWfZoom;
+  std::uint8_t flags = kWfClose;
   DialogColorSet color_set = DialogColorSet::kBlue;
 
   Frame* TheFrame() const { return frame_; }

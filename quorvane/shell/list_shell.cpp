@@ -34,12 +34,12 @@ std::unique_ptr<tui::MenuBar> ListShell::InitMenuBar(tui::Rect r) {
   r.b.y = r.a.y + 1;
   using tui::MenuItem;
   tui::Menu menu = {
-      MenuItem::Submenu(kSystemMenu, 0,
-                        {MenuItem::Item("~A~bout Quorvane", CommandAbout, tui::kKbNoKey, 0),
+      MenuItem::Submenu(kSystemMenu,
+                        {MenuItem::Item("~A~bout Quorvane", CommandAbout, tui::kKbNoKey),
                          MenuItem::Separator(),
-                         MenuItem::Item("~Q~uit to DOS", CommandQuit, tui::kKbAltX, 0, "Alt-X")}),
-      MenuItem::Item("~C~onfigure", CommandConfigure, tui::kKbNoKey, 0),
-      MenuItem::Item("~G~o", CommandGo, tui::kKbNoKey, 0),
+                         MenuItem::Item("~Q~uit to DOS", CommandQuit, tui::kKbAltX, "Alt-X")}),
+      MenuItem::Item("~C~onfigure", CommandConfigure, tui::kKbNoKey),
+      MenuItem::Item("~G~o", CommandGo, tui::kKbNoKey),
   };
   return std::make_unique<tui::MenuBar>(r, std::move(menu));
 }

@@ -98,6 +98,23 @@ TEST(RecordFile, AFailedWriteIsReportedAndTheFileCanBeCutBack) {
   EXPECT_EQ(full.Position(), 12) << "the position stays where the write began";
 }
 
+// Record files are opened shared: the host BBS, the mailer and other copies
+// of our programs keep using them, and two opens see each other's writes.
+TEST(RecordFile, TwoOpensOfOneFileSeeEachOthersWrites) {
+  testsupport::ScratchDir dir;
+  testsupport::WriteBytes(dir / "shared.dat", std::string(8, '\0'));
+  RecordFile a, b;
+  a.Open("shared.dat", 4);
+  b.Open("SHARED.DAT", 4);
+  const std::array<std::uint8_t, 4> record = {1, 2, 3, 4};
+  a.Seek(1);
+  a.Write(record);
+  std::array<std::uint8_t, 4> seen{};
+  b.Seek(1);
+  b.Read(seen);
+  EXPECT_EQ(seen, record);
+}
+
 TEST(RecordFileDeath, AWriteThatCannotCompleteIsError101) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
   auto write_one = [] {

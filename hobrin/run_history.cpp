@@ -1,6 +1,8 @@
 #include "hobrin/run_history.h"
 
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +49,17 @@ void StampNow(HistoryRecord& r) {
 
 }  // namespace
 
+std::chrono::milliseconds HistoryLockWait() {
+  const char* text = std::getenv("BBS_TEST_LOCK_WAIT_MS");
+  if (!text || !*text) return kHistoryLockWait;
+  const std::string_view digits(text);
+  long long ms = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
+  if (ec != std::errc() || end != digits.data() + digits.size() || ms < 0 || ms >= kHistoryLockWait.count())
+    return kHistoryLockWait;
+  return std::chrono::milliseconds(ms);
+}
+
 std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name) {
   if (byte_size % static_cast<std::int64_t>(kHistoryRecordSize) != 0)
     platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, file_name,
@@ -70,7 +83,7 @@ void RunHistory(RunMode mode, std::string_view node_text) {
   // must not count the same records and write the same record number, nor
   // lose each other's last-call update.
   platform::FileLock turn;
-  turn.Lock(history.Descriptor(), history_name, kHistoryLockWait);
+  turn.Lock(history.Descriptor(), history_name, HistoryLockWait());
 
   std::array<std::uint8_t, kLastCallRecordSize> last_record{};
   last_call.Read(last_record);

@@ -12,6 +12,10 @@ namespace hobrin {
 // How long a run waits for another node's run to finish with inbound.his
 // before it gives up with a run-time error.
 inline constexpr std::chrono::milliseconds kHistoryLockWait{15000};
+// The wait a run uses: kHistoryLockWait, or a shorter one in milliseconds
+// from BBS_TEST_LOCK_WAIT_MS, a setting for the tests of the bounded wait
+// (they need not sit out the full wait). Never longer than kHistoryLockWait.
+std::chrono::milliseconds HistoryLockWait();
 
 // The history's record count, from its length: a partial last record is
 // error 100, as counting record by record would find.

@@ -8,8 +8,10 @@
 
 #include "common/line_reader.h"
 #include "fixtures/hobrin/installation.h"
+#include "tests/hobrin/drop_file_forms.h"
 #include "hobrin/caller_data.h"
 #include "hobrin/text_numbers.h"
+#include "tests/support/provided.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -139,6 +141,20 @@ TEST(DropFileDeathTest, ASpeedThatIsNoNumberStopsWith106) {
   }
 }
 
+// The forms real packages write, as files of our own: these run wherever
+// the tests do.
+TEST(DropFileForms, ReadLikeTheRealFilesTheyCopy) {
+  for (const hobrin_forms::DropFileForm& f : hobrin_forms::DropFileForms()) {
+    const auto data = FromText(DoorSysText(f.door));
+    EXPECT_EQ(data.ConnectionValue, f.connection) << f.what;
+    EXPECT_EQ(data.CallerName.view(), f.name) << f.what;
+    EXPECT_EQ(data.CallerCity.view(), f.city) << f.what;
+    EXPECT_EQ(data.PhoneGroupA, f.a) << f.what;
+    EXPECT_EQ(data.PhoneGroupB, f.b) << f.what;
+    EXPECT_EQ(data.UserNumberText.view(), f.user_number) << f.what;
+  }
+}
+
 // Drop files written by real BBS packages, read from the shared folder of
 // real-world inputs beside the source tree.
 struct RealCase {
@@ -155,7 +171,7 @@ class RealDropFiles : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealDropFiles, GiveTheCallerAPersonReadsInThem) {
   const auto folder = testsupport::SourceDir() / ".." / "shared" / "realworld" / "doorsys";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no real-world door.sys files at " << folder;
+  if (!std::filesystem::is_directory(folder)) BBS_SKIP_UNPROVIDED("no real-world door.sys files at " << folder);
   const RealCase& c = GetParam();
   const auto data = FromText(testsupport::ReadBytes(folder / c.file));
   EXPECT_EQ(data.ConnectionValue, c.connection);

@@ -14,10 +14,10 @@
 #include "common/record_layout.h"
 #include "fixtures/hobrin/installation.h"
 #include "hobrin/history_records.h"
+#include "tests/support/provided.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 
-inline constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 // "YYYY-MM-DD hh:mm:ss" of a count of seconds since 1970, in UTC.
 inline std::string UtcText(std::int64_t seconds) {
@@ -35,8 +35,8 @@ class HobrinRun : public ::testing::Test {
   std::filesystem::path program = dir / "node" / "hobrin";
 
   void SetUp() override {
-    if (!std::filesystem::exists(kFakeTimeLibrary))
-      GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps installs it)";
+    if (testsupport::FakeTimeLibrary().empty())
+      BBS_SKIP_UNPROVIDED("libfaketime is not installed (scripts/install-deps installs it)");
     std::filesystem::create_directories(dir / "node");
     std::filesystem::copy_file(testsupport::BuiltProgram("hobrin"), program);
   }
@@ -56,13 +56,13 @@ class HobrinRun : public ::testing::Test {
     bool preload_given = false, asan_given = false, tz_given = false;
     for (auto& e : env) {
       if (e.rfind("LD_PRELOAD=", 0) == 0) {
-        e += std::string(":") + kFakeTimeLibrary;
+        e += ":" + testsupport::FakeTimeLibrary();
         preload_given = true;
       }
       asan_given |= e.rfind("ASAN_OPTIONS=", 0) == 0;
       tz_given |= e.rfind("TZ=", 0) == 0;
     }
-    if (!preload_given) env.push_back(std::string("LD_PRELOAD=") + kFakeTimeLibrary);
+    if (!preload_given) env.push_back("LD_PRELOAD=" + testsupport::FakeTimeLibrary());
     env.push_back("FAKETIME=" + utc);
     if (!asan_given) env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
     if (!tz_given) env.push_back("TZ=UTC");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "hobrin_run.h"
+#include "tests/hobrin/drop_file_forms.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class RealDropFileRun : public HobrinRun, public ::testing::WithParamInterface<R
 
 TEST_P(RealDropFileRun, PutsTheCallerIntoTheHistory) {
   const fs::path file = testsupport::SourceDir() / ".." / "shared" / "realworld" / "doorsys" / GetParam().file;
-  if (!fs::exists(file)) GTEST_SKIP() << "no real-world door.sys files beside the source tree";
+  if (!fs::exists(file)) BBS_SKIP_UNPROVIDED("no real-world door.sys files beside the source tree");
   hobrin_fixtures::Installation spec;
   spec.users.assign(100, {1, 2});
   spec.door_sys.reset();
@@ -42,5 +43,30 @@ INSTANTIATE_TEST_SUITE_P(Files, RealDropFileRun,
                                            RealRun{"mystic-demoscene-2026.door.sys", "Dexter Cellfish (User #1)"},
                                            RealRun{"roo-31line.door.sys", "Frank Boyd (User #1)"},
                                            RealRun{"esterian-malformed.door.sys", "Y (User #90)"}));
+
+// The same forms as files of our own, so a clone anywhere covers them.
+class OwnDropFileRun : public HobrinRun, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(OwnDropFileRun, PutsTheCallerIntoTheHistory) {
+  const hobrin_forms::DropFileForm f = hobrin_forms::DropFileForms().at(GetParam());
+  hobrin_fixtures::Installation node;
+  node.users.assign(100, {1, 2});
+  node.door_sys = f.door;
+  Install(node);
+  const std::string history = Read("C:\\FD\\inbound.his");
+  const auto r = Logon("1994-03-07 09:05:03");
+  ASSERT_EQ(r.exit_code, 0) << f.what << r.out << r.err;
+  if (f.connection == 0) {
+    EXPECT_EQ(Read("C:\\FD\\inbound.his"), history) << f.what << ": a local call is not recorded";
+  } else {
+    const std::string expected = f.name + " (User #" + f.user_number + ")";
+    ASSERT_EQ(HistoryCount(), 2) << f.what;
+    EXPECT_EQ(HistoryAt(1).CallerName.view(), expected) << f.what;
+    EXPECT_NE(r.out.find("Adding : " + expected + "\n"), std::string::npos) << f.what << r.out;
+  }
+  EXPECT_TRUE(fs::exists(dir / "node" / "bbs1.inf")) << f.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, OwnDropFileRun, ::testing::Range<std::size_t>(0, hobrin_forms::DropFileForms().size()));
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The records written for a call and the settings block, byte by byte.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <array>
 
 #include "common/record_layout.h"
 #include "hobrin/executable_settings.h"
 #include "hobrin/history_records.h"
 #include "hobrin/node_state.h"
+#include "hobrin/run_history.h"
 #include "hobrin/settings_block.h"
 
 namespace {
@@ -171,6 +174,26 @@ TEST(NodeStateDeathTest, ANumberBeyondTheLongintRangeStopsWith106) {
 TEST(NodeStateFileName, IsBbsNodeInf) {
   EXPECT_EQ(hobrin::StateFileName("3"), "bbs3.inf");
   EXPECT_EQ(hobrin::StateFileName(""), "bbs.inf");
+}
+
+}  // namespace
+
+namespace {
+
+// The tests' shorter lock wait only ever shortens it; anything else leaves
+// the full wait of a real run.
+TEST(HistoryLockWait, ATestSettingOnlyShortensTheWait) {
+  struct Case {
+    const char* value;  // nullptr: not set
+    long long ms;
+  };
+  for (const Case c : {Case{nullptr, 15000}, Case{"300", 300}, Case{"0", 0}, Case{"15000", 15000},
+                       Case{"99999", 15000}, Case{"-5", 15000}, Case{"3s", 15000}, Case{"", 15000}}) {
+    if (c.value) ::setenv("BBS_TEST_LOCK_WAIT_MS", c.value, 1);
+    else ::unsetenv("BBS_TEST_LOCK_WAIT_MS");
+    EXPECT_EQ(hobrin::HistoryLockWait().count(), c.ms) << (c.value ? c.value : "(not set)");
+  }
+  ::unsetenv("BBS_TEST_LOCK_WAIT_MS");
 }
 
 }  // namespace

@@ -169,7 +169,8 @@ TEST_F(HobrinRun, AStuckRunHoldsALogonOffOnlyForABoundedWait) {
   platform::FileLock held;
   ASSERT_TRUE(held.TryLock(fd, std::chrono::milliseconds(0)));
   const std::string history = Read(kHistory);
-  const auto r = Logon("1994-03-07 10:00:00");
+  // The tests' shorter wait: the bound is what is tested, not its length.
+  const auto r = RunAt("1994-03-07 10:00:00", {"/O", "1"}, "", "node", {"BBS_TEST_LOCK_WAIT_MS=300"});
   EXPECT_EQ(r.exit_code, 5);
   EXPECT_NE(r.out.find("Runtime error 005 at "), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("cannot lock"), std::string::npos) << r.err;

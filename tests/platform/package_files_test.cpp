@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/support/provided.h"
 #include "tests/support/scratch_dir.h"
 
 namespace platform {
@@ -83,7 +84,7 @@ TEST(PackageDatabase, WithoutADatabaseNothingIsPackaged) {
 TEST(PackageDatabase, FindsTheHostsOwnPackagedFiles) {
   const char* shell = "/usr/bin/dpkg";
   if (!fs::is_directory("/var/lib/dpkg/info") || !fs::exists(shell))
-    GTEST_SKIP() << "no dpkg database on this host";
+    BBS_SKIP_UNPROVIDED("no dpkg database on this host");
   const auto found = FindPackagedFile(shell, "/");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->package, "dpkg");

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "fixtures/quorvane/installation.h"
+#include "tests/support/provided.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 

@@ -104,13 +104,13 @@ TEST_F(QuorvaneRun, WithoutSettingsAutoOpensTheMenuInstead) {
 }
 
 TEST_F(QuorvaneRun, NewFileMarksFollowTheClockAcrossYearEnd) {
-  if (!std::filesystem::exists("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"))
-    GTEST_SKIP() << "libfaketime is not installed (scripts/install-deps installs it)";
+  if (testsupport::FakeTimeLibrary().empty())
+    BBS_SKIP_UNPROVIDED("libfaketime is not installed (scripts/install-deps installs it)");
   Install(Board({{"DEC31.ZIP", "", 0, 1, "12-31-26"},
                  {"DEC25.ZIP", "", 0, 1, "12-25-26"},
                  {"DEC24.ZIP", "", 0, 1, "12-24-26"},
                  {"JAN02.ZIP", "", 0, 1, "01-02-27"}}));
-  const auto r = Run({"AUTO"}, {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+  const auto r = Run({"AUTO"}, {"LD_PRELOAD=" + testsupport::FakeTimeLibrary(),
                                 "FAKETIME=@2027-01-01 12:00:00", "TZ=UTC",
                                 // a sanitizer build may not have its runtime first
                                 "ASAN_OPTIONS=verify_asan_link_order=0"});

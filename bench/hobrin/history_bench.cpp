@@ -61,11 +61,11 @@ double Run(const std::string& program, const fs::path& cwd, std::vector<std::str
 }
 
 fs::path MakeNode(const fs::path& root, std::int64_t records) {
-  hobrin_fixtures::Installation spec;
-  spec.history_header = false;
-  spec.blank_history_records = records;
+  hobrin_fixtures::Installation installation;
+  installation.history_header = false;
+  installation.blank_history_records = records;
   fs::remove_all(root);
-  hobrin_fixtures::WriteInstallation(spec, {root, root / "C"});
+  hobrin_fixtures::WriteInstallation(installation, {root, root / "C"});
   return root;
 }
 

@@ -60,13 +60,13 @@ fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
     return root;
   }
-  fixtures::InstallationSpec spec;
-  spec.settings.BoardsPath = "C:\\BBS\\";
-  spec.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
-  spec.settings.NewFileDays = 10;
-  spec.header_text = "A large board\r\n";
+  fixtures::Installation installation;
+  installation.settings.BoardsPath = "C:\\BBS\\";
+  installation.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
+  installation.settings.NewFileDays = 10;
+  installation.header_text = "A large board\r\n";
   for (int a = 0; a < areas; ++a) {
-    fixtures::AreaSpec area{"Area number " + std::to_string(a), "A" + std::to_string(a), "C:\\BBS\\FILES\\",
+    fixtures::FileArea area{"Area number " + std::to_string(a), "A" + std::to_string(a), "C:\\BBS\\FILES\\",
                             static_cast<std::uint8_t>(a % 256), {}};
     area.files.reserve(static_cast<std::size_t>(files_per_area));
     for (int f = 0; f < files_per_area; ++f)
@@ -74,10 +74,10 @@ fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
                                                                    " in the area, long enough to be cut at fifty",
                             static_cast<std::int16_t>((f * 37 + a) % 300), static_cast<std::uint16_t>(f % 4000 + 1),
                             "0" + std::to_string(f % 9 + 1) + "-1" + std::to_string(f % 9) + "-93"});
-    spec.areas.push_back(std::move(area));
+    installation.areas.push_back(std::move(area));
   }
   fs::remove_all(root);
-  fixtures::WriteInstallation(spec, {root, root / "C"});
+  fixtures::WriteInstallation(installation, {root, root / "C"});
   std::_Exit(0);
 }
 

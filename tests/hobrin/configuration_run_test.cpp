@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(HobrinRun, TheNextRunUsesTheStoredPaths) {
-  hobrin_fixtures::Installation spec;
-  spec.fd_path = "C:\\MAIL\\FD\\";
-  spec.bbs_path = "C:\\RA\\";
-  spec.user_path = "C:\\RA\\USERS\\";
-  Install(spec);
+  hobrin_fixtures::Installation installation;
+  installation.fd_path = "C:\\MAIL\\FD\\";
+  installation.bbs_path = "C:\\RA\\";
+  installation.user_path = "C:\\RA\\USERS\\";
+  Install(installation);
   ASSERT_EQ(RunAt("1994-03-07 10:00:00", {"/c"}, "c:\\mail\\fd\nc:\\ra\n").exit_code, 0);
   const auto r = Logon("1994-03-07 10:00:00");
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;

@@ -66,9 +66,9 @@ TEST_F(DiskFull, ALogonWhoseRecordDoesNotFitLeavesTheHistoryWhole) {
   std::int64_t records = 1;  // the mailer's header
   while ((records * 102) % page <= page - 102) ++records;
   const std::size_t fits = page - (records * 102) % page;
-  hobrin_fixtures::Installation spec;
-  spec.blank_history_records = records - 1;
-  Install(spec);
+  hobrin_fixtures::Installation installation;
+  installation.blank_history_records = records - 1;
+  Install(installation);
   Fill(dir / "C" / "FD");
   const std::string history = Read(kHistory), lastcall = Read(kLastCall);
 

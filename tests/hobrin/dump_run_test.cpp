@@ -12,17 +12,17 @@ testsupport::ProgramResult Dump(std::vector<std::string> words) {
 }
 
 TEST_F(HobrinRun, DumpLabelsOnlyHobrinsRecordsAsBbsCalls) {
-  hobrin_fixtures::Installation spec;
-  spec.history.push_back(hobrin_fixtures::MailCallRecord({}));  // a mail session of 2:280/1
+  hobrin_fixtures::Installation installation;
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));  // a mail session of 2:280/1
   hobrin_fixtures::MailCall point;
   point.zone = 0;
   point.point = 7;  // zone 0 but a point: not a record Hobrin writes
-  spec.history.push_back(hobrin_fixtures::MailCallRecord(point));
+  installation.history.push_back(hobrin_fixtures::MailCallRecord(point));
   hobrin_fixtures::Caller caller;
   caller.name = "ANNA \x1b[2JNOWAK";  // a damaged drop file
   caller.city = "Krak\xA2w";          // CP437 o with acute
-  spec.door_sys = hobrin_fixtures::StandardDoorSys(caller);
-  Install(spec);
+  installation.door_sys = hobrin_fixtures::StandardDoorSys(caller);
+  Install(installation);
   ASSERT_EQ(Logon("1994-03-07 09:05:03").exit_code, 0);
 
   const std::string his = Host("C:\\FD\\inbound.his").string();

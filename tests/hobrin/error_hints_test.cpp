@@ -67,10 +67,10 @@ TEST_F(HobrinRun, AControlByteInTheZoneIsShownEscaped) {
 // status.dat names the user database's directory; a damaged one holds a
 // colour sequence there.
 TEST_F(HobrinRun, ANameFromADamagedFileIsShownEscaped) {
-  hobrin_fixtures::Installation spec;
-  spec.user_path = "C:\\BBS\\\x1b[31mUSERS\\";
-  Install(spec);
-  fs::remove_all(Host(spec.user_path + "user.lst").parent_path());
+  hobrin_fixtures::Installation installation;
+  installation.user_path = "C:\\BBS\\\x1b[31mUSERS\\";
+  Install(installation);
+  fs::remove_all(Host(installation.user_path + "user.lst").parent_path());
   const auto r = Logon("1994-03-07 10:00:00");
   EXPECT_EQ(r.exit_code, 3) << r.out << r.err;
   EXPECT_NE(r.err.find("cannot open C:\\BBS\\^[[31mUSERS\\user.lst"), std::string::npos) << r.err;

@@ -24,21 +24,21 @@ class FailedLogon : public HobrinRun {
     hobrin_fixtures::StoreExecutableSettings(program, block);
   }
   Installation Node() const {
-    Installation spec;
-    spec.users = {{0, 0}, {0, 0}, {300, 400}};
+    Installation installation;
+    installation.users = {{0, 0}, {0, 0}, {300, 400}};
     hobrin_fixtures::Caller caller;
     caller.name = "MARTA KOWALCZYK";
     caller.user_number = "2";
-    spec.door_sys = hobrin_fixtures::StandardDoorSys(caller);
-    spec.history.push_back(hobrin_fixtures::MailCallRecord({}));
-    return spec;
+    installation.door_sys = hobrin_fixtures::StandardDoorSys(caller);
+    installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
+    return installation;
   }
 };
 
 TEST_F(FailedLogon, ItsLogoffStopsWith106AndLeavesFrontDoorAndTheStateFileAlone) {
-  Installation spec = Node();
-  spec.door_sys->lines[1] = "fast";  // the speed line: error 106 at logon
-  Install(spec);
+  Installation installation = Node();
+  installation.door_sys->lines[1] = "fast";  // the speed line: error 106 at logon
+  Install(installation);
   const std::string history = Read(kHistory), lastcall = Read(kLastCall);
   ASSERT_EQ(HistoryAt(0).CallerName.view(), "-- inbound history --");
 

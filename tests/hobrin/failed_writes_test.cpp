@@ -77,9 +77,9 @@ class FailedWrite : public HobrinRun, public ::testing::WithParamInterface<Fault
 
 TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   const FaultRow& row = GetParam();
-  hobrin_fixtures::Installation spec;
-  spec.history.push_back(hobrin_fixtures::MailCallRecord({}));
-  Install(spec);
+  hobrin_fixtures::Installation installation;
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  Install(installation);
   if (row.run == Step::LogoffAfterLogon) {
     const auto logon = Logon(kLogonAt);
     ASSERT_EQ(logon.exit_code, 0) << logon.err;

@@ -44,7 +44,9 @@ class HobrinRun : public ::testing::Test {
   hobrin_fixtures::HostLayout Layout(const std::string& node_dir = "node") const {
     return {dir / node_dir, dir / "C"};
   }
-  void Install(const hobrin_fixtures::Installation& spec) { hobrin_fixtures::WriteInstallation(spec, Layout()); }
+  void Install(const hobrin_fixtures::Installation& installation) {
+    hobrin_fixtures::WriteInstallation(installation, Layout());
+  }
 
   // Runs the copy in the node's folder with the clock frozen at `utc` (TZ=UTC).
   testsupport::ProgramResult RunAt(const std::string& utc, std::vector<std::string> words, std::string input = "",

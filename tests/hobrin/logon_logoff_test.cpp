@@ -30,19 +30,19 @@ std::int64_t EpochOf(int y, int mo, int d, int h, int mi, int s) {
 
 // Two mailer calls before the BBS's first, behind the header record.
 Installation Node(Caller caller = {}, std::vector<User> users = {{0, 0}, {120, 250.5}}) {
-  Installation spec;
-  spec.users = std::move(users);
-  spec.door_sys = StandardDoorSys(caller);
-  spec.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  Installation installation;
+  installation.users = std::move(users);
+  installation.door_sys = StandardDoorSys(caller);
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
   hobrin_fixtures::MailCall second;
   second.system = "Second hub";
-  spec.history.push_back(hobrin_fixtures::MailCallRecord(second));
+  installation.history.push_back(hobrin_fixtures::MailCallRecord(second));
   hobrin::LastCallBlock before;
   before.CallerName = "Second hub";
   before.CallTime = 762000000;
-  spec.last_call = before;
-  spec.last_call_records = 2;
-  return spec;
+  installation.last_call = before;
+  installation.last_call_records = 2;
+  return installation;
 }
 
 TEST_F(HobrinRun, RemoteCallIsAddedAtLogonAndCorrectedAtLogoff) {
@@ -150,10 +150,10 @@ TEST_F(HobrinRun, ADropFileNameOtherThanDoorSysReadsNoCallerData) {
 }
 
 TEST_F(HobrinRun, EmptyNodeTextUsesBbsInfAndEmptyHistoryStartsAtRecordZero) {
-  Installation spec = Node();
-  spec.history_header = false;
-  spec.history.clear();
-  Install(spec);
+  Installation installation = Node();
+  installation.history_header = false;
+  installation.history.clear();
+  Install(installation);
   const auto logon = RunAt("1994-03-07 09:05:03", {"/O"});
   ASSERT_EQ(logon.exit_code, 0) << logon.err;
   const std::string state = ReadBytes(dir / "node" / "bbs.inf");
@@ -210,9 +210,9 @@ TEST_F(HobrinRun, HalfKilobytesAreWrittenAsWholeBytesInTheStateFile) {
 }
 
 TEST_F(HobrinRun, OnlyTheFirst84BytesOfLastCallChange) {
-  Installation spec = Node();
-  spec.last_call_records = 5;
-  Install(spec);
+  Installation installation = Node();
+  installation.last_call_records = 5;
+  Install(installation);
   const std::string before = Read(kLastCall);
   ASSERT_EQ(Logon("1994-03-07 09:05:03").exit_code, 0);
   const std::string after = Read(kLastCall);
@@ -224,9 +224,9 @@ TEST_F(HobrinRun, OnlyTheFirst84BytesOfLastCallChange) {
 // The whole record count goes into the state file, so a history past 65,535
 // records sends the logoff to the logon's own record.
 TEST_F(HobrinRun, HistoryOfMoreThan65535RecordsKeepsTheWholeRecordNumber) {
-  Installation spec = Node();
-  spec.blank_history_records = 70000;
-  Install(spec);
+  Installation installation = Node();
+  installation.blank_history_records = 70000;
+  Install(installation);
   ASSERT_EQ(Logon("1994-03-07 09:05:03").exit_code, 0);
   EXPECT_TRUE(ReadBytes(dir / "node" / "bbs1.inf").ends_with("\r\n70003\r\n"));
   const auto r = Logoff("1994-03-07 09:06:03");

@@ -19,10 +19,10 @@ class RealDropFileRun : public HobrinRun, public ::testing::WithParamInterface<R
 TEST_P(RealDropFileRun, PutsTheCallerIntoTheHistory) {
   const fs::path file = testsupport::SourceDir() / ".." / "shared" / "realworld" / "doorsys" / GetParam().file;
   if (!fs::exists(file)) BBS_SKIP_UNPROVIDED("no real-world door.sys files beside the source tree");
-  hobrin_fixtures::Installation spec;
-  spec.users.assign(100, {1, 2});
-  spec.door_sys.reset();
-  Install(spec);
+  hobrin_fixtures::Installation installation;
+  installation.users.assign(100, {1, 2});
+  installation.door_sys.reset();
+  Install(installation);
   fs::copy_file(file, dir / "node" / "door.sys");
   const std::string history = Read("C:\\FD\\inbound.his");
   const auto r = Logon("1994-03-07 09:05:03");

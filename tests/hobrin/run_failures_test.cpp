@@ -23,7 +23,7 @@ enum class StateFile { Absent, Empty, AsBefore };
 struct FailureCase {
   const char* what;
   bool logon;  // else a logoff after a complete logon of the same call
-  std::function<void(Installation&)> change_spec;
+  std::function<void(Installation&)> change_installation;
   std::function<void(const hobrin_fixtures::HostLayout& c, const fs::path& node)> change_disk;
   int exit_code;
   StateFile state;
@@ -33,11 +33,11 @@ class RunFailure : public HobrinRun, public ::testing::WithParamInterface<Failur
 
 TEST_P(RunFailure, StopsWithItsNumberAndWritesNothingToFrontDoor) {
   const FailureCase& c = GetParam();
-  Installation spec;
-  spec.users = {{0, 0}, {10, 20}};
-  spec.history.push_back(hobrin_fixtures::MailCallRecord({}));
-  if (c.change_spec) c.change_spec(spec);
-  Install(spec);
+  Installation installation;
+  installation.users = {{0, 0}, {10, 20}};
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  if (c.change_installation) c.change_installation(installation);
+  Install(installation);
   const fs::path node = dir / "node";
   if (!c.logon) {
     ASSERT_EQ(Logon("1994-03-07 09:05:03").exit_code, 0);

@@ -12,12 +12,12 @@ using testsupport::ReadBytes;
 constexpr int kNodes = 16;
 
 TEST_F(HobrinRun, SimultaneousLogonsAndLogoffsLoseNoRecord) {
-  hobrin_fixtures::Installation spec;
-  spec.users.clear();
-  for (int n = 0; n <= kNodes; ++n) spec.users.push_back({10.0 * n, 0});
-  spec.history.push_back(hobrin_fixtures::MailCallRecord({}));
-  spec.door_sys.reset();
-  Install(spec);
+  hobrin_fixtures::Installation installation;
+  installation.users.clear();
+  for (int n = 0; n <= kNodes; ++n) installation.users.push_back({10.0 * n, 0});
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  installation.door_sys.reset();
+  Install(installation);
   for (int n = 1; n <= kNodes; ++n) {
     hobrin_fixtures::Caller caller;
     caller.name = "CALLER " + std::to_string(n);

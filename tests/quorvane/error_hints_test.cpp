@@ -16,9 +16,9 @@ class UnmappedDrive : public QuorvaneRun, public ::testing::WithParamInterface<D
 
 TEST_P(UnmappedDrive, StopNamesTheVariableToSet) {
   const DriveCase& c = GetParam();
-  fixtures::InstallationSpec spec = Board();
-  spec.settings.HeaderFile = c.header;
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.settings.HeaderFile = c.header;
+  Install(installation);
   std::vector<std::string> env, unset;
   if (c.map_c)
     env.push_back("DOSDRIVE_C=" + (dir / "C").string());
@@ -39,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Drives, UnmappedDrive,
                          [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(QuorvaneRun, AMappedDriveWithoutTheFileSaysNoSuchFile) {
-  fixtures::InstallationSpec spec = Board();
-  spec.header_text.reset();
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.header_text.reset();
+  Install(installation);
   const auto r = Run();
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.err.find("DOSDRIVE"), std::string::npos) << r.err;
@@ -51,10 +51,10 @@ TEST_F(QuorvaneRun, AMappedDriveWithoutTheFileSaysNoSuchFile) {
 // A damaged FList.cnf whose header name holds a screen-clearing sequence and
 // a bell: the stop's line shows them as ^[ and ^G.
 TEST_F(QuorvaneRun, ANameFromADamagedFileIsShownEscaped) {
-  fixtures::InstallationSpec spec = Board();
-  spec.settings.HeaderFile = "C:\\BBS\\\x1b[2J\x07HEAD.TXT";
-  spec.header_text.reset();
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.settings.HeaderFile = "C:\\BBS\\\x1b[2J\x07HEAD.TXT";
+  installation.header_text.reset();
+  Install(installation);
   const auto r = Run();
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("cannot open C:\\BBS\\^[[2J^GHEAD.TXT"), std::string::npos) << r.err;

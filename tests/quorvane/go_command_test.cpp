@@ -28,9 +28,10 @@ class GoCommand : public QuorvaneRun {
 };
 
 TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
-  fixtures::InstallationSpec spec = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
-  spec.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {{"B.ZIP", "second area's file", 7, 1, "01-01-93"}}});
-  Install(spec);
+  fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
+  installation.areas.push_back(
+      {"Second", "SECOND", "C:\\BBS\\", 1, {{"B.ZIP", "second area's file", 7, 1, "01-01-93"}}});
+  Install(installation);
   PlantYesterdaysLists();
   const std::string listing = testsupport::ReadBytes(dir / "C/BBS/SECOND.DIR");
   std::filesystem::remove(dir / "C/BBS/SECOND.DIR");

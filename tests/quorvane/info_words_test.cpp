@@ -21,9 +21,9 @@ class InfoWords : public QuorvaneRun, public ::testing::WithParamInterface<Words
 
 TEST_P(InfoWords, AnswerOrUsualMeaning) {
   const WordsCase& c = GetParam();
-  fixtures::InstallationSpec spec = Board({{"ONE.ZIP", "One", 3, 1, "03-04-93"}});
-  if (!c.with_settings) spec.write_settings = false;
-  Install(spec);
+  fixtures::Installation installation = Board({{"ONE.ZIP", "One", 3, 1, "03-04-93"}});
+  if (!c.with_settings) installation.write_settings = false;
+  Install(installation);
   const auto before = testsupport::SnapshotTree(dir.path());
   const auto r = Run(c.words);
   switch (c.answer) {

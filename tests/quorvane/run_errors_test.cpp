@@ -12,7 +12,7 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 struct MissingCase {
   const char* what;
-  void (*damage)(fixtures::InstallationSpec&);
+  void (*damage)(fixtures::Installation&);
   const char* shown;
   const char* remove;  // host path, under the scratch dir, taken away after installing
   friend void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
@@ -25,9 +25,9 @@ class MissingInput : public QuorvaneRun, public ::testing::WithParamInterface<Mi
 // none afterwards either.
 TEST_P(MissingInput, StopsWithTheNameAsFormedAndKeepsYesterdaysLists) {
   const MissingCase& c = GetParam();
-  fixtures::InstallationSpec spec = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
-  c.damage(spec);
-  Install(spec);
+  fixtures::Installation installation = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
+  c.damage(installation);
+  Install(installation);
   if (*c.remove) std::filesystem::remove_all(dir / c.remove);
   std::filesystem::create_directories(dir / "C/BBS");
   const auto untouched = Snapshot();
@@ -48,21 +48,29 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, MissingInput,
     ::testing::Values(
         // The table's name is shown in capitals, whatever was looked for.
-        MissingCase{"boards_table", [](fixtures::InstallationSpec&) {}, "C:\\BBS\\FBOARDS.DAT", "C/BBS/FBOARDS.DAT"},
+        MissingCase{"boards_table", [](fixtures::Installation&) {}, "C:\\BBS\\FBOARDS.DAT", "C/BBS/FBOARDS.DAT"},
         MissingCase{"boards_directory", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
                     "C:\\NOWHERE\\FBOARDS.DAT", "C/NOWHERE"},
         MissingCase{"listing_without_backslash", [](auto& s) { s.areas[0].path = "C:\\BBS\\FILES"; },
                     "C:\\BBS\\FILESFILES.DIR", "C/BBS/FILESFILES.DIR"},
-        MissingCase{"header", [](auto& s) { s.settings.HeaderFile = "C:\\BBS\\NOHEAD.TXT"; s.header_text.reset(); },
+        MissingCase{"header",
+                    [](auto& s) {
+                      s.settings.HeaderFile = "C:\\BBS\\NOHEAD.TXT";
+                      s.header_text.reset();
+                    },
                     "C:\\BBS\\NOHEAD.TXT", ""},
-        MissingCase{"drive_without_folder", [](auto& s) { s.settings.HeaderFile = "Q:\\HEADER.TXT"; s.header_text.reset(); },
+        MissingCase{"drive_without_folder",
+                    [](auto& s) {
+                      s.settings.HeaderFile = "Q:\\HEADER.TXT";
+                      s.header_text.reset();
+                    },
                     "Q:\\HEADER.TXT", ""}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
-  fixtures::InstallationSpec spec = Board({{"A.ZIP", "first area's file", 1, 1, "01-01-93"}});
-  spec.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {}});
-  Install(spec);
+  fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 1, 1, "01-01-93"}});
+  installation.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {}});
+  Install(installation);
   // The last area record is cut short: the complete one before it is listed.
   const std::string boards = testsupport::ReadBytes(dir / "C/BBS/FBOARDS.DAT");
   testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", boards.substr(0, 132 + 100));
@@ -95,9 +103,9 @@ TEST_F(QuorvaneRun, ShortSettingsFileEndsTheStart) {
 }
 
 TEST_F(QuorvaneRun, UnwritableTopListDirectoryIsPathNotFound) {
-  fixtures::InstallationSpec spec = Board();
-  spec.settings.ClrListPath = "C:\\NONE\\";
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.settings.ClrListPath = "C:\\NONE\\";
+  Install(installation);
   PlantYesterdaysLists();
   const auto yesterday = Snapshot();
   const auto r = Run();

@@ -16,7 +16,7 @@ class QuorvaneRun : public ::testing::Test {
   testsupport::ScratchDir dir;
 
   fixtures::HostLayout Layout() const { return {dir.path(), dir / "C"}; }
-  void Install(const fixtures::InstallationSpec& spec) { fixtures::WriteInstallation(spec, Layout()); }
+  void Install(const fixtures::Installation& installation) { fixtures::WriteInstallation(installation, Layout()); }
 
   testsupport::ProgramResult Run(std::vector<std::string> words = {"AUTO"}, std::vector<std::string> env = {}) {
     std::vector<std::string> args = {testsupport::BuiltProgram("quorvane").string()};
@@ -46,9 +46,9 @@ class QuorvaneRun : public ::testing::Test {
   }
 
   // A board with C:\BBS\ paths and one area of the given files.
-  static fixtures::InstallationSpec Board(std::vector<fixtures::FileSpec> files = {}) {
-    fixtures::InstallationSpec spec = fixtures::BoardUnderCBbs();
-    spec.areas.push_back({"Files", "FILES", "C:\\BBS\\", 10, std::move(files)});
-    return spec;
+  static fixtures::Installation Board(std::vector<fixtures::FileEntry> files = {}) {
+    fixtures::Installation installation = fixtures::BoardUnderCBbs();
+    installation.areas.push_back({"Files", "FILES", "C:\\BBS\\", 10, std::move(files)});
+    return installation;
   }
 };

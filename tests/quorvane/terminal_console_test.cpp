@@ -21,20 +21,22 @@ TEST_F(QuorvaneRun, BannerIsLightMagentaThenLightGrey) {
 }
 
 TEST_F(QuorvaneRun, MissingFileClearsTheScreenAgainAndShowsTheNameAsGlyphs) {
-  fixtures::InstallationSpec spec = Board();
-  spec.settings.HeaderFile = "C:\\BBS\\\x81" "BER.TXT";  // CP437 0x81 is u with diaeresis
-  spec.header_text.reset();
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.settings.HeaderFile = "C:\\BBS\\\x81" "BER.TXT";  // CP437 0x81 is u with diaeresis
+  installation.header_text.reset();
+  Install(installation);
   const auto r = RunOnTerminal(dir.path(), "C.UTF-8");
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out, "\x1b[2J\x1b[H\x1b[95mQuorvane 2.0\r\n\x1b[37m\x1b[2J\x1b[HFile not found: C:\\BBS\\\xC3\xBC" "BER.TXT\r\n");
+  EXPECT_EQ(r.out,
+            "\x1b[2J\x1b[H\x1b[95mQuorvane 2.0\r\n\x1b[37m\x1b[2J\x1b[HFile not found: C:\\BBS\\\xC3\xBC"
+            "BER.TXT\r\n");
 }
 
 TEST_F(QuorvaneRun, NonUtf8TerminalGetsTheCp437Bytes) {
-  fixtures::InstallationSpec spec = Board();
-  spec.settings.HeaderFile = "C:\\\x81.TXT";
-  spec.header_text.reset();
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.settings.HeaderFile = "C:\\\x81.TXT";
+  installation.header_text.reset();
+  Install(installation);
   const auto r = RunOnTerminal(dir.path(), "C");
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.out.find("File not found: C:\\\x81.TXT\r\n"), std::string::npos);

@@ -38,16 +38,16 @@ std::string Clr(const std::vector<std::string>& rows) {
 }
 
 TEST_F(QuorvaneRun, TopListsRankTiesInListingOrderAndSkipCountsPastTheLimit) {
-  fixtures::InstallationSpec spec = Board({
+  fixtures::Installation installation = Board({
       {"FIVE.ZIP", "", 5, 1, "01-01-93"},
       {"TWELVECHARS1", "", 255, 1, "01-01-93"},
       {"PASTLIMIT.ZIP", "", 256, 1, "01-01-93"},
       {"ALSO.ZIP", "", 5, 1, "01-01-93"},
       {"NONE.ZIP", "", 0, 1, "01-01-93"},
   });
-  spec.areas[0].name = "An area named with thirty-one c";
-  spec.areas.push_back({"Seven", "SEVEN", "C:\\BBS\\", 1, {{"SEVEN.ZIP", "", 7, 1, "01-01-93"}}});
-  Install(spec);
+  installation.areas[0].name = "An area named with thirty-one c";
+  installation.areas.push_back({"Seven", "SEVEN", "C:\\BBS\\", 1, {{"SEVEN.ZIP", "", 7, 1, "01-01-93"}}});
+  Install(installation);
   ASSERT_EQ(Run().exit_code, 0);
 
   const std::string area26 = "An area named with thirty-";

@@ -8,14 +8,15 @@ using expected::kCrLf;
 using expected::Sp;
 
 TEST_F(QuorvaneRun, WritesTheWholeFileList) {
-  fixtures::InstallationSpec spec = Board({
+  fixtures::Installation installation = Board({
       {"FIRST.ZIP", "Three blocks", 5, 3, "03-04-93"},
       {"SECOND.ZIP", "Four", 300, 4, fixtures::DateDaysAgo(2)},
       {"THIRD.ZIP", "", 0, 1, "12-31-80"},
   });
-  spec.header_text = std::string("Line one\r\n") + std::string(100, 'L') + "\n" + "lf only\n" + "\r\n" + "no end";
-  spec.areas.push_back({"Empty area", "EMPTY", "c:\\bbs\\", 200, {}});
-  Install(spec);
+  installation.header_text =
+      std::string("Line one\r\n") + std::string(100, 'L') + "\n" + "lf only\n" + "\r\n" + "no end";
+  installation.areas.push_back({"Empty area", "EMPTY", "c:\\bbs\\", 200, {}});
+  Install(installation);
 
   const auto r = Run({"first", "AUTO", "last"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -34,41 +35,41 @@ TEST_F(QuorvaneRun, WritesTheWholeFileList) {
 }
 
 TEST_F(QuorvaneRun, NoAreasGivesHeaderThenFooter) {
-  fixtures::InstallationSpec spec = Board();
-  spec.areas.clear();
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.areas.clear();
+  Install(installation);
   ASSERT_EQ(Run().exit_code, 0);
   EXPECT_EQ(Read("FList.txt"), "Welcome" + kCrLf + expected::Footer());
 }
 
 TEST_F(QuorvaneRun, HeaderCopyStopsAtEndOfFileByte) {
-  fixtures::InstallationSpec spec = Board();
-  spec.areas.clear();
-  spec.header_text = "kept\r\nhalf\x1Agone\r\nalso gone\r\n";
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.areas.clear();
+  installation.header_text = "kept\r\nhalf\x1Agone\r\nalso gone\r\n";
+  Install(installation);
   ASSERT_EQ(Run().exit_code, 0);
   EXPECT_EQ(Read("FList.txt"), "kept" + kCrLf + "half" + kCrLf + expected::Footer());
 }
 
 TEST_F(QuorvaneRun, EmptyHeaderSettingMeansNoHeader) {
-  fixtures::InstallationSpec spec = Board();
-  spec.areas.clear();
-  spec.settings.HeaderFile = "";
-  spec.header_text.reset();
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.areas.clear();
+  installation.settings.HeaderFile = "";
+  installation.header_text.reset();
+  Install(installation);
   ASSERT_EQ(Run().exit_code, 0);
   EXPECT_EQ(Read("FList.txt"), expected::Footer());
 }
 
 TEST_F(QuorvaneRun, NamesMatchWithoutLetterCaseAndPrefixesAreUsedAsWritten) {
-  fixtures::InstallationSpec spec = Board({{"ONE.ZIP", "x", 1, 1, "01-01-93"}});
-  spec.areas[0].path = "C:\\BBS\\FILES";
-  spec.areas[0].dir_name = "UPLOADS";
-  Install(spec);
-  spec.settings.BoardsPath = "c:\\Bbs\\";
-  spec.settings.MsgListPath = "C:\\BBS\\TXT";  // no closing backslash: a prefix of the name
-  spec.settings.ClrListPath = "";               // the current directory
-  testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(spec.settings));
+  fixtures::Installation installation = Board({{"ONE.ZIP", "x", 1, 1, "01-01-93"}});
+  installation.areas[0].path = "C:\\BBS\\FILES";
+  installation.areas[0].dir_name = "UPLOADS";
+  Install(installation);
+  installation.settings.BoardsPath = "c:\\Bbs\\";
+  installation.settings.MsgListPath = "C:\\BBS\\TXT";  // no closing backslash: a prefix of the name
+  installation.settings.ClrListPath = "";               // the current directory
+  testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
   // The files on disk are in other letter cases than the names formed.
   std::filesystem::rename(dir / "C/BBS/FBOARDS.DAT", dir / "C/BBS/fboards.dat");
   std::filesystem::rename(dir / "C/BBS/FILESUPLOADS.DIR", dir / "C/BBS/filesuploads.dir");
@@ -93,9 +94,9 @@ TEST_F(QuorvaneRun, OnlyTheExactWordsSelectTheUnattendedRun) {
 }
 
 TEST_F(QuorvaneRun, WithoutSettingsAutoOpensTheMenuInstead) {
-  fixtures::InstallationSpec spec = Board();
-  spec.write_settings = false;
-  Install(spec);
+  fixtures::Installation installation = Board();
+  installation.write_settings = false;
+  Install(installation);
   const auto r = Run({"AUTO"});
   EXPECT_NE(r.exit_code, 0);
   EXPECT_EQ(r.out.find("Quorvane 2.0"), std::string::npos);

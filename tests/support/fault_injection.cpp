@@ -13,11 +13,11 @@ std::string Describe(const HostFault& f) {
 }
 
 std::vector<std::string> FaultEnvironment(const std::vector<HostFault>& faults) {
-  std::string spec;
-  for (const auto& f : faults) spec += (spec.empty() ? "" : ";") + Describe(f);
+  std::string fault_list;
+  for (const auto& f : faults) fault_list += (fault_list.empty() ? "" : ";") + Describe(f);
   std::string asan = "verify_asan_link_order=0";
   if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string(old) + ":" + asan;
-  return {std::string("LD_PRELOAD=") + BBS_FAULT_SHIM, "BBS_FAULT=" + spec, "ASAN_OPTIONS=" + asan};
+  return {std::string("LD_PRELOAD=") + BBS_FAULT_SHIM, "BBS_FAULT=" + fault_list, "ASAN_OPTIONS=" + asan};
 }
 
 }  // namespace testsupport

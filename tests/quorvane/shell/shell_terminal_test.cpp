@@ -22,12 +22,16 @@ using shelltest::ShellQuote;
 using shelltest::TerminalRun;
 using shelltest::TmuxSession;
 
-fixtures::InstallationSpec Board() {
-  fixtures::InstallationSpec spec = fixtures::BoardUnderCBbs();
-  spec.areas.push_back({"Files", "FILES", "C:\\BBS\\", 10,
-                        {{"ONE.ZIP", "The first", 12, 3}, {"TWO.ARJ", "The second", 40, 9}, {"NEW.ZIP", "Fresh", 1, 1,
-                                                                                            fixtures::DateDaysAgo(1)}}});
-  return spec;
+fixtures::Installation Board() {
+  fixtures::Installation installation = fixtures::BoardUnderCBbs();
+  installation.areas.push_back({"Files",
+                                "FILES",
+                                "C:\\BBS\\",
+                                10,
+                                {{"ONE.ZIP", "The first", 12, 3},
+                                 {"TWO.ARJ", "The second", 40, 9},
+                                 {"NEW.ZIP", "Fresh", 1, 1, fixtures::DateDaysAgo(1)}}});
+  return installation;
 }
 
 TEST_F(TerminalRun, MenuScreenF10AndAltXGiveTheTerminalBack) {

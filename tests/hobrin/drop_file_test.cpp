@@ -171,7 +171,9 @@ class RealDropFiles : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealDropFiles, GiveTheCallerAPersonReadsInThem) {
   const auto folder = testsupport::SourceDir() / ".." / "shared" / "realworld" / "doorsys";
-  if (!std::filesystem::is_directory(folder)) BBS_SKIP_UNPROVIDED("no real-world door.sys files at " << folder);
+  // Other people's files, kept beside the source tree, never in it: a clone
+  // elsewhere has none, and the drop-file forms of our own cover their quirks.
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no real-world door.sys files at " << folder;
   const RealCase& c = GetParam();
   const auto data = FromText(testsupport::ReadBytes(folder / c.file));
   EXPECT_EQ(data.ConnectionValue, c.connection);

@@ -18,7 +18,8 @@ class RealDropFileRun : public HobrinRun, public ::testing::WithParamInterface<R
 
 TEST_P(RealDropFileRun, PutsTheCallerIntoTheHistory) {
   const fs::path file = testsupport::SourceDir() / ".." / "shared" / "realworld" / "doorsys" / GetParam().file;
-  if (!fs::exists(file)) BBS_SKIP_UNPROVIDED("no real-world door.sys files beside the source tree");
+  // Not ours to copy in (see drop_file_test.cpp): without them, a printed skip.
+  if (!fs::exists(file)) GTEST_SKIP() << "no real-world door.sys files beside the source tree";
   hobrin_fixtures::Installation installation;
   installation.users.assign(100, {1, 2});
   installation.door_sys.reset();

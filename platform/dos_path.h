@@ -1,11 +1,14 @@
 // DOS file names on a POSIX host. Both '\' and '/' separate names; every
 // name is matched without regard to letter case, an exact match preferred;
 // "C:\..." is looked up under the directory named by $DOSDRIVE_C, and a drive
-// letter without such a variable does not exist.
+// letter without such a variable does not exist. ".." at the root of a drive
+// stays at that root. A name holding a NUL byte names no file: path not found.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/runtime_error.h"
 
 namespace platform {
 
@@ -19,5 +22,10 @@ ResolvedPath ResolveExisting(std::string_view dos_name);
 // For creating a file: the directories must exist; the file takes the name of
 // an existing case-insensitive match, else the name as written.
 ResolvedPath ResolveForCreate(std::string_view dos_name);
+
+bool HoldsNul(std::string_view dos_name);
+// For names built from file contents: a NUL byte ends the run with error 3,
+// the plain line saying which `source` (a setting, a record field) held it.
+void RefuseNulName(std::string_view dos_name, IoOperation op, std::string_view source);
 
 }  // namespace platform

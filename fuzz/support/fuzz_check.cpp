@@ -16,8 +16,12 @@ namespace {
 struct RunErrorRaised {};
 
 std::filesystem::path MakeWorkDir() {
+  // Memory-backed when the host has it: the whole-program targets make and
+  // remove an installation for every input.
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bbs-fuzz-XXXXXX";
+  std::error_code ec;
+  const char* base = tmp && *tmp ? tmp : std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string pattern = std::string(base) + "/bbs-fuzz-XXXXXX";
   if (!::mkdtemp(pattern.data())) {
     std::perror("mkdtemp");
     std::abort();

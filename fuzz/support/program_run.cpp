@@ -61,6 +61,14 @@ void ChildSanitizerDied() {
   HandCoverageBack();
 }
 
+// Registered in the child before the program runs, so it runs after every
+// exit handler the program registers (its files flushed) and before those of
+// the fuzzer itself, which would take the child's exit for a finding.
+void ChildFinished() {
+  HandCoverageBack();
+  ::_exit(g_shared->code & 0xFF);
+}
+
 void RedirectTo(int fd, const std::filesystem::path& file, int flags) {
   const int opened = ::open(file.c_str(), flags, 0644);
   if (opened < 0 || ::dup2(opened, fd) < 0) ::_exit(125);
@@ -87,6 +95,7 @@ ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::pat
     RedirectTo(1, out_file, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectTo(2, err_file, O_WRONLY | O_CREAT | O_TRUNC);
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    std::atexit(ChildFinished);
     std::exit(body());
   }
   int status = 0;
@@ -120,10 +129,11 @@ ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::pat
 
 TreeSnapshot Snapshot(const std::filesystem::path& root) {
   TreeSnapshot snap;
+  const std::string root_text = root.string() + "/";
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string rel = std::filesystem::relative(it->path(), root).string();
+    const std::string rel = it->path().string().substr(root_text.size());
     if (it->is_directory() && !it->is_symlink())
       snap[rel] = "<folder>";
     else
@@ -247,6 +257,10 @@ void PlaceFixtureFile(std::string_view dos_name, const std::filesystem::path& cw
 }
 
 }  // namespace fuzz
+
+// Each run forks this process: a small heap keeps that quick. Leaks are not
+// looked for, since a child never returns to the harness.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4:detect_leaks=0"; }
 
 extern "C" void __wrap_exit(int code) {
   if (fuzz::g_in_child) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "fuzz/support/fuzz_check.h"
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(r.error == 0 || r.error == 2 || r.error == 3, "errors are file or path not found");
   fuzz::Check((r.error == 0) != r.host.empty(), "a host path exactly when resolved");
   if (name.find('\0') != std::string::npos) fuzz::Check(r.error == 3, "a NUL byte is path not found");
-  const bool on_drive = name.size() >= 2 && name[1] == ':';
+  const bool on_drive = name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
   if (on_drive && name[0] != 'C' && name[0] != 'c') fuzz::Check(r.error == 3, "a drive without a folder");
   if (r.error) return 0;
 

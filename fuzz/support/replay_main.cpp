@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path arg = argv[i];
+    // Absolute, since a target may change the current directory for a while.
+    const std::filesystem::path arg = std::filesystem::absolute(argv[i]);
     if (std::filesystem::is_directory(arg)) {
       for (const auto& e : std::filesystem::directory_iterator(arg))
         if (e.is_regular_file()) inputs.push_back(e.path());
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   std::sort(inputs.begin(), inputs.end());
   for (const auto& file : inputs) {
     const std::string bytes = fuzz::ReadFile(file);
+    fuzz::Check(bytes.size() == std::filesystem::file_size(file), "the replay reads the whole input " + file.string());
     std::printf("replaying %s (%zu bytes)\n", file.c_str(), bytes.size());
     std::fflush(stdout);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

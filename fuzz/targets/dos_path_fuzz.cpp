@@ -46,8 +46,18 @@ void Setup() {
   ::setenv("DOSDRIVE_C", g_drive.c_str(), 1);
   for (char d = 'A'; d <= 'Z'; ++d)
     if (d != 'C') ::unsetenv((std::string("DOSDRIVE_") + d).c_str());
-  std::filesystem::current_path(root / "cwd");
 }
+
+// Relative names resolve against the folder "cwd" of the tree; the process
+// keeps its own current directory, where libFuzzer writes its corpus.
+class InTreeFolder {
+ public:
+  InTreeFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(fuzz::WorkDir() / "cwd"); }
+  ~InTreeFolder() { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
 
 }  // namespace
 
@@ -57,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const bool for_create = data[0] & 1;
   const std::string name(fuzz::AsText(data + 1, size - 1));
+  const InTreeFolder in_tree;
   const platform::ResolvedPath r = for_create ? platform::ResolveForCreate(name) : platform::ResolveExisting(name);
 
   fuzz::Check(r.error == 0 || r.error == 2 || r.error == 3, "errors are file or path not found");

@@ -117,10 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CheckOnlyAllowedChanges(before, after, "inst", [&](const std::string& rel) {
     const std::string name = fuzz::LowerBaseName(rel);
     const auto was = before.find(rel), now = after.find(rel);
-    if (name == "inbound.his" || name == "lastcall.fd") {
+    // The directory setting is a plain prefix, so the name may run on from it.
+    if (name.ends_with("inbound.his") || name.ends_with("lastcall.fd")) {
       fuzz::Check(was != before.end() && now != after.end(), "FrontDoor's files are never made or removed");
-      if (name == "inbound.his") CheckHistory(was->second, now->second);
-      if (name == "lastcall.fd") CheckLastCall(was->second, now->second);
+      if (name.ends_with("inbound.his")) CheckHistory(was->second, now->second);
+      if (name.ends_with("lastcall.fd")) CheckLastCall(was->second, now->second);
       return true;
     }
     // The node's state file, in the current directory.

@@ -18,8 +18,14 @@ void CheckField(const common::ShortString<N>& s, std::uint8_t length_byte, const
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool in_work_dir = (std::filesystem::current_path(fuzz::WorkDir()), true);
-  (void)in_work_dir;
+  // FList.cnf is always in the current directory: the work folder, for this
+  // input only (libFuzzer writes its corpus relative to the process's own).
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(fuzz::WorkDir());
+  struct Back {
+    const std::filesystem::path& to;
+    ~Back() { std::filesystem::current_path(to); }
+  } back{previous};
   constexpr std::size_t kSize = common::RecordSize<quorvane::ListSettings>();
   fuzz::WriteFile("FList.cnf", fuzz::AsText(data, size));
 

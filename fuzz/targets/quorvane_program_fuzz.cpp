@@ -96,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CheckOnlyAllowedChanges(before, after, "inst", [&](const std::string& rel) {
     const std::string name = fuzz::LowerBaseName(rel);
     if (rel == "inst/FList.txt" || (name == "flist.txt" && rel.find('/', 5) == std::string::npos)) return true;
-    return (name == "top10.msg" || name == "top10.clr") && before.count(rel) <= after.count(rel);
+    // A path setting is a plain prefix: without a closing backslash its last
+    // name and TOP10.MSG run together.
+    return (name.ends_with("top10.msg") || name.ends_with("top10.clr")) && before.count(rel) <= after.count(rel);
   });
   // Without settings the menu screen would open, and without a terminal it
   // says so and ends with code 1.

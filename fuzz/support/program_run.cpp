@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -190,13 +191,14 @@ std::string LowerBaseName(const std::string& rel) {
 std::string SafeDosPath(std::string_view path) {
   std::string out;
   std::string_view rest = path;
-  const bool drive = rest.size() >= 2 && rest[1] == ':';
+  // Never from the host's root; and what is left is judged as the resolver
+  // judges it: a letter and a colon make a drive.
+  while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
+  const bool drive = rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
   if (drive) {
     out += (rest[0] == 'c' || rest[0] == 'd') ? rest[0] : (rest[0] == 'D' ? 'D' : 'C');
     out += ':';
     rest.remove_prefix(2);
-  } else {
-    while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
   }
   int dot_dots = 0;
   std::string name;

@@ -252,9 +252,10 @@ void PlaceFixtureFile(std::string_view dos_name, const std::filesystem::path& cw
                       const std::filesystem::path& drive_c, const std::string& bytes) {
   const std::filesystem::path host = FixtureHostPath(dos_name, cwd, drive_c);
   if (host.empty()) return;
+  // Names too long for the host and the like are simply not placed.
   std::error_code ec;
   std::filesystem::create_directories(host.parent_path(), ec);
-  if (ec || std::filesystem::is_directory(host)) return;
+  if (ec || std::filesystem::is_directory(host, ec) || ec) return;
   std::ofstream(host, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

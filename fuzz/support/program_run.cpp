@@ -255,7 +255,7 @@ void PlaceFixtureFile(std::string_view dos_name, const std::filesystem::path& cw
   // Names too long for the host and the like are simply not placed.
   std::error_code ec;
   std::filesystem::create_directories(host.parent_path(), ec);
-  if (ec || std::filesystem::is_directory(host, ec) || ec) return;
+  if (ec || std::filesystem::is_directory(std::filesystem::status(host, ec))) return;
   std::ofstream(host, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

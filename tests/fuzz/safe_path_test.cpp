@@ -1,6 +1,7 @@
 // The whole-program fuzz targets hand paths from their input to a real run
 // as root: what keeps that run inside its scratch folder must hold.
 #include "fuzz/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,23 @@ TEST(FixtureHostPath, StaysInsideTheInstallation) {
   for (const char* refused : {"C:\\..\\x", "..\\x", "D:\\x", "C:\\", ""})
     EXPECT_TRUE(fuzz::FixtureHostPath(refused, cwd, drive).empty()) << refused;
   EXPECT_TRUE(fuzz::FixtureHostPath(std::string("C:\\A\0B", 6), cwd, drive).empty());
+}
+
+TEST(PlaceFixtureFile, WritesWhatHasAPlaceAndSkipsWhatHasNone) {
+  const std::filesystem::path root = testing::TempDir() + "/place-fixture-test";
+  std::filesystem::remove_all(root);
+  const auto cwd = root / "inst", drive = root / "inst/C";
+  fuzz::PlaceFixtureFile("C:\\BBS\\TEXT\\HEADER.TXT", cwd, drive, "Welcome\r\n");
+  EXPECT_EQ(testsupport::ReadBytes(drive / "BBS/TEXT/HEADER.TXT"), "Welcome\r\n");
+  fuzz::PlaceFixtureFile("door.sys", cwd, drive, "COM1:");
+  EXPECT_EQ(testsupport::ReadBytes(cwd / "door.sys"), "COM1:");
+  // A name too long for the host, a folder in the way, a place outside: nothing.
+  fuzz::PlaceFixtureFile("C:\\" + std::string(300, 'N') + "\\X", cwd, drive, "x");
+  fuzz::PlaceFixtureFile("C:\\BBS", cwd, drive, "x");
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "BBS"));
+  fuzz::PlaceFixtureFile("..\\outside", cwd, drive, "x");
+  EXPECT_FALSE(std::filesystem::exists(root / "outside"));
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

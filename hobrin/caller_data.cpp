@@ -4,6 +4,7 @@
 
 #include "hobrin/bbs_records.h"
 #include "hobrin/text_numbers.h"
+#include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
 
@@ -23,6 +24,7 @@ std::string Deleted(std::string text, std::size_t pos1, std::size_t count) {
 
 std::string ReadStatusFile(std::string_view bbs_path) {
   const std::string name = std::string(bbs_path) + "status.dat";
+  platform::RefuseNulName(name, platform::IoOperation::kOpen, "the BBS directory setting");
   platform::RecordFile file;
   file.Open(name, kStatusRecordSize);
   std::array<std::uint8_t, kStatusRecordSize> record{};
@@ -61,7 +63,9 @@ CallerData ReadCallerData(std::string_view user_dir) {
   CallerData data = ReadDropFile(door, kDropFile);
 
   platform::RecordFile users;
-  users.Open(std::string(user_dir) + "user.lst", kUserRecordSize);
+  const std::string users_name = std::string(user_dir) + "user.lst";
+  platform::RefuseNulName(users_name, platform::IoOperation::kOpen, "the user directory in status.dat");
+  users.Open(users_name, kUserRecordSize);
   data.UserRecordIndex = ConvertNumber(data.UserNumberText.view());
   users.Seek(data.UserRecordIndex);
   std::array<std::uint8_t, kUserRecordSize> record{};

@@ -17,6 +17,7 @@
 #include "hobrin/settings_block.h"
 #include "hobrin/time_conversion.h"
 #include "platform/clock.h"
+#include "platform/dos_path.h"
 #include "platform/file_delete.h"
 #include "platform/file_lock.h"
 #include "platform/record_file.h"
@@ -74,6 +75,7 @@ void RunHistory(RunMode mode, std::string_view node_text) {
   const std::string user_dir = ReadStatusFile(settings.BbsPath.view());
 
   const std::string history_name = settings.FdPath.str() + "inbound.his";
+  platform::RefuseNulName(history_name, platform::IoOperation::kOpen, "the FrontDoor directory setting");
   platform::RecordFile history;
   history.Open(history_name, kHistoryRecordSize);
   platform::RecordFile last_call;

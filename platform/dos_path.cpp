@@ -54,6 +54,8 @@ std::string FindEntry(const std::string& dir, const std::string& name, bool* fou
 }
 
 ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
+  // The host would see the name cut at the NUL: another file than the one named.
+  if (HoldsNul(dos_name)) return {{}, dos_error::kPathNotFound};
   std::string root;  // host directory the remaining names are relative to, with a trailing '/'
   std::string_view rest = dos_name;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
@@ -87,14 +89,29 @@ ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
     return {{}, names.empty() && root.empty() ? dos_error::kFileNotFound : dos_error::kPathNotFound};
   }
 
+  // On a drive, "." and ".." are taken here, never by the host: the root of
+  // a drive has no parent, so ".." there stays at the root.
+  const bool on_drive = !root.empty() && root != "/";
+  std::vector<std::size_t> parents;  // length of `path` before each folder entered
   std::string path = root;
+  const auto step_on_drive = [&](const std::string& name) {
+    if (!on_drive || (name != "." && name != "..")) return false;
+    if (name == ".." && !parents.empty()) {
+      path.resize(parents.back());
+      parents.pop_back();
+    }
+    return true;
+  };
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+    if (step_on_drive(names[i])) continue;
     bool found = false;
     const std::string entry = FindEntry(path, names[i], &found);
     if (!found || !IsDirectory(path + entry)) return {{}, dos_error::kPathNotFound};
+    parents.push_back(path.size());
     path += entry + "/";
   }
   if (!path.empty() && !IsDirectory(path)) return {{}, dos_error::kPathNotFound};
+  if (step_on_drive(names.back())) return {path.size() > 1 ? path.substr(0, path.size() - 1) : path, 0};
   bool found = false;
   const std::string entry = FindEntry(path, names.back(), &found);
   if (!found && !for_create) return {{}, dos_error::kFileNotFound};
@@ -102,6 +119,13 @@ ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
 }
 
 }  // namespace
+
+bool HoldsNul(std::string_view dos_name) { return dos_name.find('\0') != std::string_view::npos; }
+
+void RefuseNulName(std::string_view dos_name, IoOperation op, std::string_view source) {
+  if (HoldsNul(dos_name))
+    RunError(dos_error::kPathNotFound, op, dos_name, std::string(source) + " holds a NUL byte");
+}
 
 ResolvedPath ResolveExisting(std::string_view dos_name) { return Resolve(dos_name, false); }
 ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_name, true); }

@@ -1,11 +1,14 @@
 // DOS file names on a POSIX host. Both '\' and '/' separate names; every
 // name is matched without regard to letter case, an exact match preferred;
 // "C:\..." is looked up under the directory named by $DOSDRIVE_C, and a drive
-// letter without such a variable does not exist.
+// letter without such a variable does not exist. ".." at the root of a drive
+// stays at that root. A name holding a NUL byte names no file: path not found.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/runtime_error.h"
 
 namespace platform {
 
@@ -24,5 +27,10 @@ ResolvedPath ResolveForCreate(std::string_view dos_name);
 // DOSDRIVE_ variable to set when its drive letter has none, else that the
 // file or the directory does not exist.
 std::string UnresolvedReason(std::string_view dos_name, int error);
+
+bool HoldsNul(std::string_view dos_name);
+// For names built from file contents: a NUL byte ends the run with error 3,
+// the plain line saying which `source` (a setting, a record field) held it.
+void RefuseNulName(std::string_view dos_name, IoOperation op, std::string_view source);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "platform/clock.h"
+#include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "quorvane/core/area_reader.h"
 #include "quorvane/core/generate_lists.h"
@@ -21,6 +22,7 @@ std::string Run(char c, std::size_t n) { return std::string(n, c); }
 void CopyListHeader(platform::TextOutput& list) {
   const std::string name = Settings().HeaderFile.str();
   if (name.empty()) return;  // no header configured
+  platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
   platform::TextInput header;
   int error = 0;
   std::string reason;
@@ -34,8 +36,10 @@ void ReopenAtStart(platform::RecordFile& dir, const std::string& name) {
   dir.Open(name, common::RecordSize<DirEntry>());
 }
 
-void ListArea(platform::TextOutput& list, const AreaRecord& area) {
+void ListArea(platform::TextOutput& list, const AreaRecord& area, std::int64_t area_number) {
   const std::string dir_name = area.AreaPath.str() + area.DirName.str() + ".DIR";
+  platform::RefuseNulName(dir_name, platform::IoOperation::kOpen,
+                          "AreaPath or DirName of FBOARDS.DAT record " + std::to_string(area_number));
   platform::RecordFile dir;
   OpenOrStop(dir, dir_name, dir_name, common::RecordSize<DirEntry>());
   DirEntry entry;
@@ -126,12 +130,13 @@ void WriteFileList(platform::StagedOutputs& outputs) {
   CopyListHeader(list);
 
   const std::string boards = Settings().BoardsPath.str();
+  platform::RefuseNulName(boards, platform::IoOperation::kOpen, "the setting BoardsPath");
   platform::RecordFile table;
   OpenOrStop(table, boards + "fboards.dat", boards + "FBOARDS.DAT", common::RecordSize<AreaRecord>());
   AreaRecord area;
-  while (!table.Eof()) {
+  for (std::int64_t number = 0; !table.Eof(); ++number) {
     ReadRecord(table, area);
-    ListArea(list, area);
+    ListArea(list, area, number);
   }
   table.Close();
 

@@ -1,6 +1,7 @@
 #include "quorvane/core/top_lists.h"
 
 #include "common/numbers.h"
+#include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/core/product_line.h"
@@ -24,12 +25,10 @@ void Line(std::string& out, std::string_view text) {
   out += "\r\n";
 }
 
+// One row per filled slot, whatever the file is called.
 template <class RowFn>
 void Rows(const TopTable& table, RowFn row) {
-  for (const TopEntry& slot : table) {
-    if (slot.IsEmpty()) break;
-    row(slot);
-  }
+  for (const TopEntry& slot : table.Filled()) row(slot);
 }
 
 }  // namespace
@@ -79,15 +78,16 @@ std::string TopClrText(const TopTable& table) {
 
 void WriteTopLists(platform::StagedOutputs& outputs) {
   const ListSettings& s = Settings();
-  const auto write = [&outputs](const std::string& name, const std::string& text) {
+  const auto write = [&outputs](const std::string& name, const std::string& text, const char* setting) {
+    platform::RefuseNulName(name, platform::IoOperation::kCreate, setting);
     platform::TextOutput out;
     out.CreateStaged(outputs, name);
     out.Write(text);
     out.Close();
   };
   // TOP10.MSG is complete and closed before TOP10.CLR is begun.
-  write(s.MsgListPath.str() + "TOP10.MSG", TopMsgText(Top()));
-  write(s.ClrListPath.str() + "TOP10.CLR", TopClrText(Top()));
+  write(s.MsgListPath.str() + "TOP10.MSG", TopMsgText(Top()), "the setting MsgListPath");
+  write(s.ClrListPath.str() + "TOP10.CLR", TopClrText(Top()), "the setting ClrListPath");
 }
 
 }  // namespace quorvane

@@ -8,20 +8,23 @@ TopTable& Top() {
 }
 
 void ResetTopTable() {
-  for (TopEntry& slot : Top()) {
+  TopTable& table = Top();
+  for (TopEntry& slot : table.slots) {
     slot.Name = " ";
     slot.Area = " ";
     slot.Downloads = 0;
   }
+  table.filled = 0;
 }
 
 void RankFile(std::int16_t downloads, std::string_view file_name, std::string_view area_name) {
   if (downloads <= 0) return;
   TopTable& table = Top();
   std::size_t p = 0;
-  while (p < table.size() && table[p].Downloads >= downloads) ++p;
-  if (p == table.size()) return;
-  for (std::size_t i = table.size() - 1; i > p; --i) table[i] = table[i - 1];
+  while (p < TopTable::kSlots && table[p].Downloads >= downloads) ++p;
+  if (p == TopTable::kSlots) return;
+  for (std::size_t i = TopTable::kSlots - 1; i > p; --i) table[i] = table[i - 1];
+  if (table.filled < TopTable::kSlots) ++table.filled;
   table[p].Name = file_name;
   table[p].Area = area_name;
   table[p].Downloads = downloads;

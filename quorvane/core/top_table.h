@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/short_string.h"
@@ -13,11 +15,19 @@ struct TopEntry {
   common::ShortString<12> Name;
   common::ShortString<26> Area;
   std::int16_t Downloads = 0;
-
-  bool IsEmpty() const { return Name == " "; }
 };
 
-using TopTable = std::array<TopEntry, 10>;  // index 0 is slot 1
+// The table counts its filled slots itself: a file may well be named " ",
+// so no name can mark a slot as empty.
+struct TopTable {
+  static constexpr std::size_t kSlots = 10;
+  std::array<TopEntry, kSlots> slots;  // index 0 is slot 1
+  std::size_t filled = 0;              // slots 1 to `filled` hold ranked files
+
+  TopEntry& operator[](std::size_t i) { return slots[i]; }
+  const TopEntry& operator[](std::size_t i) const { return slots[i]; }
+  std::span<const TopEntry> Filled() const { return std::span<const TopEntry>(slots).first(filled); }
+};
 
 TopTable& Top();
 void ResetTopTable();

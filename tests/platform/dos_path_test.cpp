@@ -75,5 +75,43 @@ TEST_F(DosPath, AbsoluteHostPathsWork) {
   EXPECT_EQ(ResolveExisting(name).host, (dir / "BBS/FBOARDS.DAT").string());
 }
 
+// On a drive, ".." at the root stays at the root; a host path keeps the
+// host's meaning of "..".
+TEST_F(DosPath, DotDotNeverLeavesADrive) {
+  const PathCase cases[] = {
+      {"C:\\..\\FList.cnf", "FList.cnf", 0},
+      {"C:\\..\\..\\..\\BBS\\FBOARDS.DAT", "BBS/FBOARDS.DAT", 0},
+      {"C:\\BBS\\..\\..\\FList.cnf", "FList.cnf", 0},
+      {"C:\\BBS\\Files\\..\\FBOARDS.DAT", "BBS/FBOARDS.DAT", 0},
+      {"C:\\.\\BBS\\.\\FBOARDS.DAT", "BBS/FBOARDS.DAT", 0},
+      {"C:..\\BBS\\FBOARDS.DAT", "BBS/FBOARDS.DAT", 0},
+      {"C:\\BBS\\..\\..\\NOPE\\X", "", 3},
+  };
+  for (const auto& c : cases) {
+    const auto r = ResolveExisting(c.dos);
+    EXPECT_EQ(r.error, c.error) << c.dos;
+    if (c.error == 0) {
+      EXPECT_EQ(r.host, (dir / c.host).string()) << c.dos;
+    }
+  }
+  // Created files too: the new file lands at the drive's root.
+  EXPECT_EQ(ResolveForCreate("C:\\..\\TOP10.MSG").host, (dir / "TOP10.MSG").string());
+  // A drive path ending in ".." names the root folder itself, never its parent.
+  EXPECT_EQ(ResolveExisting("C:\\..").host, dir.path().string());
+  ::setenv("DOSDRIVE_C", (dir / "BBS").c_str(), 1);
+  EXPECT_EQ(ResolveExisting("C:\\..\\..\\FBOARDS.DAT").host, (dir / "BBS/FBOARDS.DAT").string());
+  EXPECT_EQ(ResolveExisting("C:\\..\\FList.cnf").error, 2);  // it lies above the drive
+}
+
+TEST_F(DosPath, ANameHoldingANulByteIsPathNotFound) {
+  using namespace std::string_view_literals;
+  for (const std::string_view name : {"FList.cnf\0"sv, "\0FList.cnf"sv, "BBS\\FBOARDS.DAT\0x"sv, "C:\\BBS\0\\X"sv}) {
+    EXPECT_EQ(ResolveExisting(name).error, 3);
+    EXPECT_EQ(ResolveForCreate(name).error, 3);
+    EXPECT_TRUE(HoldsNul(name));
+  }
+  EXPECT_FALSE(HoldsNul("FList.cnf"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -83,4 +83,25 @@ TEST_F(QuorvaneRun, ExistingTopListsAreReplaced) {
   EXPECT_EQ(testsupport::ReadBytes(dir / "C/BBS/top10.msg"), Msg({}));
 }
 
+// A file may be named one space: it gets its row like any other, and the
+// files ranked below it keep theirs.
+TEST_F(QuorvaneRun, AFileNamedOneSpaceHidesNoRow) {
+  Install(Board({
+      {"ABOVE.ZIP", "", 255, 1, "01-01-93"},
+      {" ", "", 255, 1, "01-01-93"},
+      {"BELOW.ZIP", "", 7, 1, "01-01-93"},
+  }));
+  const auto r = Run();
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string area = "Files" + Sp(35);
+  EXPECT_EQ(Read("C:\\BBS\\TOP10.MSG"), Msg({"\xB3" "ABOVE.ZIP\xB3" "255\xB3" + area + "\xB3",
+                                             "\xB3 \xB3" "255\xB3" + area + "\xB3",
+                                             "\xB3" "BELOW.ZIP\xB3  7\xB3" + area + "\xB3"}));
+  const std::string w = kEsc + "[37m", g = kEsc + "[32m";
+  auto clr_row = [&](const std::string& name, const std::string& dl) {
+    return "\xB3" + w + name + g + "\xB3" + w + dl + g + "\xB3" + w + area + g + "\xB3";
+  };
+  EXPECT_EQ(Read("C:\\BBS\\TOP10.CLR"), Clr({clr_row("ABOVE.ZIP", "255"), clr_row(" ", "255"), clr_row("BELOW.ZIP", "  7")}));
+}
+
 }  // namespace

@@ -15,10 +15,7 @@ struct Ranked {
 
 std::vector<Ranked> Filled() {
   std::vector<Ranked> out;
-  for (const TopEntry& e : Top()) {
-    if (e.IsEmpty()) break;
-    out.push_back({e.Name.str(), e.Downloads});
-  }
+  for (const TopEntry& e : Top().Filled()) out.push_back({e.Name.str(), e.Downloads});
   return out;
 }
 
@@ -32,7 +29,8 @@ void RankAll(const std::vector<Ranked>& files) {
 TEST(TopTable, EqualCountsKeepListingOrder) {
   RankAll({{"A", 5}, {"B", 9}, {"C", 5}});
   EXPECT_EQ(Filled(), (std::vector<Ranked>{{"B", 9}, {"A", 5}, {"C", 5}}));
-  EXPECT_TRUE(Top()[3].IsEmpty());
+  EXPECT_EQ(Top().filled, 3u);
+  EXPECT_EQ(Top()[3].Name.view(), " ");
   EXPECT_EQ(Top()[3].Area.view(), " ");
   EXPECT_EQ(Top()[3].Downloads, 0);
 }
@@ -68,6 +66,18 @@ TEST(TopTable, NamesAreCutToTheirFields) {
   RankFile(1, "ABCDEFGHIJKLMN", "An area name of thirty-one chars");
   EXPECT_EQ(Top()[0].Name.view(), "ABCDEFGHIJKL");
   EXPECT_EQ(Top()[0].Area.view(), "An area name of thirty-one");
+}
+
+TEST(TopTable, AFileNamedOneSpaceCountsAsFilled) {
+  RankAll({{"A", 5}, {" ", 9}, {"C", 3}});
+  EXPECT_EQ(Filled(), (std::vector<Ranked>{{" ", 9}, {"A", 5}, {"C", 3}}));
+  // And once the table is full of such names, it still drops from the bottom.
+  std::vector<Ranked> spaces(10, Ranked{" ", 2});
+  RankAll(spaces);
+  RankFile(8, "TOP", "AREA");
+  ASSERT_EQ(Filled().size(), 10u);
+  EXPECT_EQ(Filled().front(), (Ranked{"TOP", 8}));
+  EXPECT_EQ(Filled().back(), (Ranked{" ", 2}));
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+// Writes every fuzz target's seed corpus from the fixtures' readable
+// descriptions and the real drop files beside the source tree, plus the input
+// of each defect fixed since the targets exist:
+//   fuzz_seeds OUTDIR SOURCE_DIR DOORSYS_DIR
+// Each target's seeds land in OUTDIR/<target>/, one file per seed, named for
+// what it holds. A missing DOORSYS_DIR leaves those seeds out, saying so.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/real48.h"
+#include "common/record_layout.h"
+#include "fixtures/hobrin/installation.h"
+#include "fixtures/quorvane/installation.h"
+#include "fuzz/support/sections.h"
+#include "hobrin/settings_block.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fuzz::SectionBytes;
+using namespace std::literals;
+
+fs::path g_out;
+
+void Seed(const std::string& target, const std::string& name, const std::string& bytes) {
+  const fs::path dir = g_out / target;
+  fs::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string DoubleBytes(double v) {
+  std::string out(8, '\0');
+  std::memcpy(out.data(), &v, 8);
+  return out;
+}
+
+// A Quorvane installation as the whole-program target's sections.
+std::string QuorvaneSections(const fixtures::Installation& installation) {
+  std::string out = SectionBytes('S', fixtures::SettingsBytes(installation.settings));
+  if (installation.header_text) out += SectionBytes('H', *installation.header_text);
+  std::string boards;
+  for (const auto& area : installation.areas) boards += fixtures::AreaRecordBytes(area);
+  out += SectionBytes('B', boards);
+  for (const auto& area : installation.areas) out += SectionBytes('D', fixtures::DirFileBytes(area));
+  return out;
+}
+
+struct HobrinSeed {
+  hobrin_fixtures::Installation node;
+  std::string mode = "O";
+  std::string state;  // the node's state file, for a logoff
+};
+
+std::string HobrinSections(const HobrinSeed& seed) {
+  namespace hf = hobrin_fixtures;
+  const hf::Installation& n = seed.node;
+  std::string history = n.history_header ? hf::HistoryHeaderBytes() : "";
+  for (const auto& r : n.history) history += hf::HistoryRecordBytes(r);
+  std::string out = SectionBytes('F', n.fd_path) + SectionBytes('P', n.bbs_path) +
+                    SectionBytes('T', hf::StatusFileBytes(n.user_path)) + SectionBytes('U', hf::UserListBytes(n.users)) +
+                    SectionBytes('I', history) +
+                    SectionBytes('L', n.last_call ? hf::LastCallFileBytes(*n.last_call, n.last_call_records) : "") +
+                    SectionBytes('N', "1") + SectionBytes('M', seed.mode) + SectionBytes('Z', "UTC");
+  if (n.door_sys) out += SectionBytes('R', hf::DoorSysText(*n.door_sys));
+  if (!seed.state.empty()) out += SectionBytes('S', seed.state);
+  return out;
+}
+
+void QuorvaneSeeds(const fixtures::Installation& sample) {
+  Seed("quorvane_program", "sample", QuorvaneSections(sample));
+  Seed("list_settings", "sample", fixtures::SettingsBytes(sample.settings));
+  Seed("list_settings", "short", fixtures::SettingsBytes(sample.settings).substr(0, 209));
+  Seed("list_settings", "longer", fixtures::SettingsBytes(sample.settings) + "tail past the record");
+  std::string boards;
+  for (const auto& area : sample.areas) boards += fixtures::AreaRecordBytes(area);
+  Seed("fboards", "sample", boards);
+  Seed("fboards", "last-record-cut", boards.substr(0, boards.size() - 7));
+  Seed("fboards", "empty", "");
+  for (const auto& area : sample.areas) Seed("dir_listing", "sample-" + area.dir_name, fixtures::DirFileBytes(area));
+  Seed("line_reader", "header", std::string("\x4f\x05") + *sample.header_text);
+
+  // A file named one space that ranks hid every row below it.
+  fixtures::FileArea spaced = sample.areas.front();
+  spaced.files.insert(spaced.files.begin(), fixtures::FileEntry{" ", "one space", 255, 1, "01-01-93"});
+  Seed("dir_listing", "defect-name-one-space", fixtures::DirFileBytes(spaced));
+  fixtures::Installation with_space = sample;
+  with_space.areas.front() = spaced;
+  Seed("quorvane_program", "defect-name-one-space", QuorvaneSections(with_space));
+
+  // A NUL byte in a path setting: "FList.cnf" then NUL wrote TOP10.MSG over
+  // FList.cnf; a NUL first, or in the middle, named other files.
+  const std::pair<const char*, std::string_view> nul_paths[] = {
+      {"defect-nul-msg-names-settings", "FList.cnf\0"sv},
+      {"defect-nul-first", "\0C:\\BBS\\"sv},
+      {"defect-nul-middle", "C:\\BBS\\X\0Y\\"sv},
+  };
+  for (const auto& [name, path] : nul_paths) {
+    fixtures::Installation nul = sample;
+    nul.settings.MsgListPath = path;
+    if (std::string_view(name).ends_with("middle")) nul.settings.ClrListPath = path;
+    Seed("quorvane_program", name, QuorvaneSections(nul));
+    Seed("list_settings", name, fixtures::SettingsBytes(nul.settings));
+    Seed("dos_path", name, std::string("\x01") + std::string(path) + "TOP10.MSG");
+  }
+  // ".." at the root of drive C: left the drive.
+  fixtures::Installation above = sample;
+  above.settings.MsgListPath = "C:\\..\\";
+  above.settings.ClrListPath = "C:\\..\\..\\";
+  Seed("quorvane_program", "defect-dotdot-leaves-drive", QuorvaneSections(above));
+  Seed("dos_path", "defect-dotdot-leaves-drive", "\x01" "C:\\..\\TOP10.MSG");
+  Seed("dos_path", "dotdot-twice", "\x00" "C:\\..\\..\\BBS\\fboards.dat"s);
+  Seed("dos_path", "existing", "\x00" "c:\\bbs\\files\\uploads.dir"s);
+  Seed("dos_path", "relative", "\x00" "sub/DOOR.SYS"s);
+  Seed("dos_path", "created", "\x01" "C:\\Text Files\\top10.clr");
+}
+
+void HobrinSeeds(const hobrin_fixtures::Installation& sample, const fs::path& doorsys_dir) {
+  namespace hf = hobrin_fixtures;
+  Seed("hobrin_program", "sample-logon", HobrinSections({sample, "O", ""}));
+  Seed("hobrin_program", "sample-logoff", HobrinSections({sample, "", "1000\r\n122880\r\n256512\r\n2\r\n"}));
+  hf::Installation nul = sample;
+  nul.user_path = std::string("C:\\BBS\\\0USERS\\", 14);
+  Seed("hobrin_program", "nul-in-user-directory", HobrinSections({nul, "O", ""}));
+  Seed("status_dat", "sample", hf::StatusFileBytes(sample.user_path));
+  Seed("status_dat", "nul-in-user-directory", hf::StatusFileBytes(nul.user_path));
+  Seed("status_dat", "short", hf::StatusFileBytes(sample.user_path).substr(0, 900));
+  Seed("user_lst", "sample", hf::UserListBytes(sample.users));
+  Seed("user_lst", "cut", hf::UserListBytes(sample.users).substr(0, 700));
+  if (sample.door_sys) Seed("door_sys", "sample", hf::DoorSysText(*sample.door_sys));
+  Seed("door_sys", "lf-only", hf::DoorSysText({hf::StandardDoorSys({}).lines, "\n", {}, false}));
+  Seed("door_sys", "speed-not-a-number", "COM1:\r\n38400baud\r\n");
+  Seed("state_file", "logon", "1000\r\n1536\r\n0\r\n3\r\n");
+  Seed("state_file", "two-lines", "65535\r\n-4096");
+  Seed("state_file", "not-a-number", "1000\r\nmany\r\n");
+
+  std::error_code ec;
+  if (!fs::is_directory(doorsys_dir, ec)) {
+    std::cerr << "fuzz_seeds: no real drop files in " << doorsys_dir << "; their seeds are left out\n";
+    return;
+  }
+  for (const auto& e : fs::directory_iterator(doorsys_dir)) {
+    if (e.path().extension() != ".sys") continue;
+    const std::string text = ReadText(e.path());
+    const std::string name = "real-" + e.path().stem().string();
+    Seed("door_sys", name, text);
+    Seed("line_reader", name, std::string("\x1e\x93") + text);
+    HobrinSeed call{sample, "O", ""};
+    call.node.door_sys.reset();
+    Seed("hobrin_program", name, HobrinSections(call) + SectionBytes('R', text));
+  }
+}
+
+void ValueSeeds() {
+  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+           {"decimal", "38400"}, {"blanks-sign", "  -17"}, {"hex", "$FFFFFFFF"}, {"signed-hex", "-$1A"},
+           {"past-longint", "2147483648"}, {"trailing-blank", "12 "}, {"words", "28800 baud\r\n"}})
+    Seed("numbers", name, text + std::string(9 - std::min<std::size_t>(9, text.size()), ' '));
+  std::string reals;
+  for (double v : {0.0, 1.5, 120.0, 250.5, -3.25, 1e-38, 1.7e38, 123456789.0}) {
+    const auto r = common::DoubleToReal48(v);
+    reals.append(reinterpret_cast<const char*>(r.bytes.data()), 6);
+  }
+  Seed("real48", "totals", reals);
+  Seed("real48", "doubles", DoubleBytes(0.5) + DoubleBytes(-2.5) + DoubleBytes(1e300) + DoubleBytes(1e-300));
+  std::string all(256, '\0');
+  for (int c = 0; c < 256; ++c) all[static_cast<std::size_t>(c)] = static_cast<char>(c);
+  Seed("cp437", "every-code", all);
+  Seed("cp437", "box-as-utf8", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 caf\xC3\xA9");
+  Seed("line_reader", "line-ends", std::string("\x04\x11") + "a\rbb\r\ncc\n\n\r\rlonger line\x1A" "after");
+
+  const auto block = hobrin::SettingsBlockBytes(hobrin::Settings());
+  const std::string block_text(block.begin(), block.end());
+  Seed("settings_block", "block-in-program", std::string(300, '\x90') + block_text + std::string(64, '\0'));
+  Seed("settings_block", "marker-too-near-the-end", std::string(40, 'x') + block_text.substr(0, 400));
+  Seed("settings_block", "two-markers", block_text.substr(0, 9) + "junk" + block_text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: fuzz_seeds OUTDIR SOURCE_DIR DOORSYS_DIR\n";
+    return 2;
+  }
+  try {
+    g_out = argv[1];
+    const fs::path source = argv[2];
+    fs::remove_all(g_out);
+    QuorvaneSeeds(fixtures::ParseInstallation(ReadText(source / "sample/quorvane/sample-bbs.txt")));
+    HobrinSeeds(hobrin_fixtures::ParseInstallation(ReadText(source / "sample/hobrin/sample-node.txt")), argv[3]);
+    ValueSeeds();
+  } catch (const std::exception& e) {
+    std::cerr << "fuzz_seeds: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,71 @@
+// Whole-program targets: the program's own start runs in a forked child, in
+// a scratch installation, with a time limit, and the parent looks at what it
+// left on disk. The child's coverage is handed back to the parent, so
+// libFuzzer is guided by the program's code and not only by the harness.
+//
+// Link with -Wl,--wrap=exit: every exit of the child, the run-time error
+// report's included, passes through the harness, which records the code.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+struct ChildEnd {
+  bool exited = false;  // ended through exit() (a return from the body included)
+  int code = -1;        // its exit code
+  bool timed_out = false;
+  int signal = 0;          // the signal that ended it otherwise
+  bool sanitizer = false;  // a sanitizer reported and ended it
+  std::string out, err;    // what it wrote on standard output and error
+};
+
+// Runs `body` in a child whose current directory is `cwd`, with standard
+// input from /dev/null; its return value is its exit code. Output goes to
+// files in `log_dir`. The child is ended after `seconds`.
+ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::path& log_dir, unsigned seconds,
+                    const std::function<int()>& body);
+
+// Every regular file and folder under `root`, by path relative to it: the
+// file's bytes, or "<folder>" for a folder.
+using TreeSnapshot = std::map<std::string, std::string>;
+TreeSnapshot Snapshot(const std::filesystem::path& root);
+
+// Every change between the two snapshots: nothing outside the folder
+// `inside` (relative to the snapshots' root) may differ at all; inside it a
+// file may be created, changed or removed only when `may_change` says so.
+void CheckOnlyAllowedChanges(const TreeSnapshot& before, const TreeSnapshot& after, std::string_view inside,
+                             const std::function<bool(const std::string& rel)>& may_change);
+
+// The run ended as our programs end: on its own, within its time, and either
+// with code 0 and no error report, or with the report of its code (or, with
+// `also`, another code the caller accepts for its own reasons).
+void CheckEndedAsReported(const ChildEnd& end, const std::function<bool(const ChildEnd&)>& also = nullptr);
+
+// The base name of a relative path, in lower case.
+std::string LowerBaseName(const std::string& rel);
+
+// A DOS path of a setting or record made safe to hand to a program run by
+// the fuzzer: only drive C: (mapped into the scratch installation) or paths
+// relative to the current directory; a relative path has no "..", and a path
+// on C: at most two, so even a resolver that let ".." leave the drive could
+// reach no further than the scratch folder around the installation (where
+// the target notices it). Everything else is kept, NUL bytes included.
+std::string SafeDosPath(std::string_view path);
+
+// Where a fixture file of this DOS name lands (`cwd` for relative names,
+// `drive_c` for C:), or empty when it would land outside `cwd` or cannot be
+// made (a NUL byte, "..").
+std::filesystem::path FixtureHostPath(std::string_view dos_name, const std::filesystem::path& cwd,
+                                      const std::filesystem::path& drive_c);
+
+// Writes `bytes` as the fixture file of that DOS name, making its folders;
+// nothing when the name has no such place or it cannot be made.
+void PlaceFixtureFile(std::string_view dos_name, const std::filesystem::path& cwd,
+                      const std::filesystem::path& drive_c, const std::string& bytes);
+
+}  // namespace fuzz

@@ -1,0 +1,112 @@
+// The whole of an unattended Quorvane run on a scratch installation made
+// from the input, run as a child with a time limit. Afterwards FList.cnf and
+// every input file are as they were, only FList.txt, TOP10.MSG and TOP10.CLR
+// were written, nothing outside the installation was created or changed, and
+// the run ended with code 0 and a whole list, or with its error report.
+//
+// Input sections (see fuzz/support/sections.h): 'S' FList.cnf, 'H' the header
+// text, 'B' FBOARDS.DAT, 'D' the .DIR files of the areas in table order.
+// Paths in the settings and the areas are made safe to hand to a real run
+// (fuzz::SafeDosPath): drive C: is the installation's folder "C".
+#include <cstdlib>
+
+#include "common/record_layout.h"
+#include "fuzz/support/fuzz_check.h"
+#include "fuzz/support/program_run.h"
+#include "fuzz/support/sections.h"
+#include "platform/console.h"
+#include "platform/runtime_error.h"
+#include "quorvane/core/area_records.h"
+#include "quorvane/core/list_settings.h"
+#include "quorvane/app/program_start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <std::size_t N>
+void MakeSafe(common::ShortString<N>& s) {
+  s = fuzz::SafeDosPath(s.view());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path base = fuzz::WorkDir() / "quorvane";
+  const fs::path scratch = base / "scratch", inst = scratch / "inst", drive = inst / "C", logs = base / "logs";
+  fs::remove_all(scratch);
+  fs::create_directories(drive);
+  fs::create_directories(logs);
+  fuzz::WriteFile(scratch / "outside.txt", "beside the installation");
+
+  const auto sections = fuzz::ParseSections(fuzz::AsText(data, size));
+  constexpr std::size_t kSettings = common::RecordSize<quorvane::ListSettings>();
+  quorvane::ListSettings settings;
+  if (const auto* s = fuzz::FindSection(sections, 'S')) {
+    std::string bytes = s->bytes;
+    if (bytes.size() >= kSettings) {
+      auto span = std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(bytes.data()), kSettings);
+      common::Decode<quorvane::ListSettings>(span, settings);
+      MakeSafe(settings.BoardsPath);
+      MakeSafe(settings.HeaderFile);
+      MakeSafe(settings.ClrListPath);
+      MakeSafe(settings.MsgListPath);
+      common::Encode(settings, span);
+    }
+    fuzz::WriteFile(inst / "FList.cnf", bytes);
+  }
+  if (const auto* h = fuzz::FindSection(sections, 'H')) fuzz::PlaceFixtureFile(settings.HeaderFile.str(), inst, drive, h->bytes);
+  std::vector<std::string> listings;
+  if (const auto* b = fuzz::FindSection(sections, 'B')) {
+    std::string bytes = b->bytes;
+    constexpr std::size_t kArea = common::RecordSize<quorvane::AreaRecord>();
+    for (std::size_t at = 0; at + kArea <= bytes.size(); at += kArea) {
+      auto span = std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(bytes.data()) + at, kArea);
+      auto area = common::Decode<quorvane::AreaRecord>(span);
+      MakeSafe(area.AreaPath);
+      // The base name stays one name: no separators, no dots to join a ".." with.
+      std::string dir(area.DirName.view());
+      for (char& c : dir)
+        if (c == '\\' || c == '/' || c == ':' || c == '.') c = '_';
+      area.DirName = dir;
+      common::Encode(area, span);
+      listings.push_back(area.AreaPath.str() + area.DirName.str() + ".DIR");
+    }
+    fuzz::PlaceFixtureFile(settings.BoardsPath.str() + "FBOARDS.DAT", inst, drive, bytes);
+  }
+  std::size_t next = 0;
+  for (const auto& s : sections)
+    if (s.tag == 'D' && next < listings.size()) fuzz::PlaceFixtureFile(listings[next++], inst, drive, s.bytes);
+
+  const fuzz::TreeSnapshot before = fuzz::Snapshot(scratch);
+  const fuzz::ChildEnd end = fuzz::RunInChild(inst, logs, 10, [&] {
+    ::setenv("DOSDRIVE_C", drive.c_str(), 1);
+    for (char d = 'A'; d <= 'Z'; ++d)
+      if (d != 'C') ::unsetenv((std::string("DOSDRIVE_") + d).c_str());
+    ::unsetenv("TERM");
+    platform::SetProgramName("quorvane");
+    char program[] = "quorvane", word[] = "AUTO";
+    char* argv[] = {program, word, nullptr};
+    const int code = quorvane::RunQuorvane(2, argv);
+    platform::Console::Instance().Flush();
+    return code;
+  });
+  const fuzz::TreeSnapshot after = fuzz::Snapshot(scratch);
+
+  fuzz::CheckOnlyAllowedChanges(before, after, "inst", [&](const std::string& rel) {
+    const std::string name = fuzz::LowerBaseName(rel);
+    if (rel == "inst/FList.txt" || (name == "flist.txt" && rel.find('/', 5) == std::string::npos)) return true;
+    // A path setting is a plain prefix: without a closing backslash its last
+    // name and TOP10.MSG run together.
+    return (name.ends_with("top10.msg") || name.ends_with("top10.clr")) && before.count(rel) <= after.count(rel);
+  });
+  // Without settings the menu screen would open, and without a terminal it
+  // says so and ends with code 1.
+  fuzz::CheckEndedAsReported(end, [](const fuzz::ChildEnd& e) { return e.code == 1 && !e.err.empty(); });
+  if (end.code == 0) {
+    const auto list = after.find("inst/FList.txt");
+    fuzz::Check(list != after.end() && list->second.ends_with("This file list was created by \"Quorvane 2.0\"\r\n"),
+                "a run that ends with code 0 leaves a whole FList.txt");
+  }
+  return 0;
+}

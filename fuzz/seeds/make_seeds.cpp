@@ -190,6 +190,23 @@ void ValueSeeds() {
 
 }  // namespace
 
+// What terminals send, as the decoder's target reads it: a byte of how the
+// input is cut into pieces, a byte of how time passes between bytes, then
+// the bytes. One seed for each family of forms, and the inputs that once
+// closed the menu screen or froze its keyboard.
+void TerminalSeeds() {
+  const auto seed = [](const char* name, std::string_view bytes) { Seed("terminal_input", name, "\x5A\x1B"s + std::string(bytes)); };
+  seed("home-end-every-form", "\x1B[H\x1B[F\x1BOH\x1BOF\x1B[1~\x1B[4~\x1B[7~\x1B[8~\x1B[K");
+  seed("cursor-keys-and-modifiers", "\x1B[A\x1BOB\x1B[1;5C\x1B[1;2D\x1BOd\x1BOc\x1B[1;8A");
+  seed("editing-keys", "\x1B[2~\x1B[3~\x1B[5~\x1B[6~\x1B[3;5~\x1B[5$\x1B[6^\x1B[Z");
+  seed("function-keys", "\x1BOP\x1BOS\x1B[15~\x1B[24~\x1B[11~\x1B[14~\x1B[[A\x1B[[E\x1B[21;2~");
+  seed("plain-and-alt", "ab\x7F\x08\r\n\x1Bx\x1B\x1B[A\x1B");
+  seed("mouse-reports", "\x1B[M !!\x1B[M#!!\x1B[<0;10;5M\x1B[<0;10;5m");
+  seed("unfinished-mouse-then-keys", "\x1B[<0;12\x01" "abc\x1B[<");
+  seed("unknown-sequences", "\x1B[?1049h\x1B[38;5;200m\x1BO~\x1B[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17x");
+  seed("not-utf8", "\xD2\xFF\xC3" "a\xE2\x82\xC3\xA9\xF0\x9F\x98");
+}
+
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::cerr << "usage: fuzz_seeds OUTDIR SOURCE_DIR DOORSYS_DIR\n";
@@ -202,6 +219,7 @@ int main(int argc, char** argv) {
     QuorvaneSeeds(fixtures::ParseInstallation(ReadText(source / "sample/quorvane/sample-bbs.txt")));
     HobrinSeeds(hobrin_fixtures::ParseInstallation(ReadText(source / "sample/hobrin/sample-node.txt")), argv[3]);
     ValueSeeds();
+    TerminalSeeds();
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seeds: " << e.what() << "\n";
     return 1;

@@ -3,20 +3,25 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
 namespace {
 
+// A..Z in either case, whatever the locale: a CP437 letter is no drive.
+bool IsDriveLetter(char c) {
+  const char upper = common::AsciiUpper(c);
+  return upper >= 'A' && upper <= 'Z';
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (common::AsciiUpper(a[i]) != common::AsciiUpper(b[i])) return false;
   return true;
 }
 
@@ -58,8 +63,8 @@ ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
   if (HoldsNul(dos_name)) return {{}, dos_error::kPathNotFound};
   std::string root;  // host directory the remaining names are relative to, with a trailing '/'
   std::string_view rest = dos_name;
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+  if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) {
+    const char drive = common::AsciiUpper(rest[0]);
     const std::string var = std::string("DOSDRIVE_") + drive;
     const char* dir = std::getenv(var.c_str());
     if (!dir || !*dir) return {{}, dos_error::kPathNotFound};
@@ -133,8 +138,8 @@ ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_na
 std::string UnresolvedReason(std::string_view dos_name, int error) {
   // The usual first stumble on a new host: the settings name a DOS drive the
   // environment does not map, so say which variable fixes it.
-  if (dos_name.size() >= 2 && dos_name[1] == ':' && std::isalpha(static_cast<unsigned char>(dos_name[0]))) {
-    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dos_name[0])));
+  if (dos_name.size() >= 2 && dos_name[1] == ':' && IsDriveLetter(dos_name[0])) {
+    const char drive = common::AsciiUpper(dos_name[0]);
     const std::string var = std::string("DOSDRIVE_") + drive;
     const char* dir = std::getenv(var.c_str());
     if (!dir || !*dir)

@@ -4,46 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 #include "quorvane/core/area_records.h"
 #include "quorvane/core/list_settings.h"
+#include "tests/support/hand_bytes.h"
 
 namespace {
 
-constexpr std::uint8_t kUnused = 0xEE;
-
-std::vector<std::uint8_t> Painted(std::size_t size) { return std::vector<std::uint8_t>(size, kUnused); }
-
-void Put(std::vector<std::uint8_t>& b, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
-  for (std::uint8_t v : bytes) b.at(at++) = v;
-}
-
-// A short string by hand: length byte, then the characters.
-void PutText(std::vector<std::uint8_t>& b, std::size_t at, const char* text) {
-  std::size_t n = 0;
-  while (text[n]) ++n;
-  b.at(at) = static_cast<std::uint8_t>(n);
-  for (std::size_t i = 0; i < n; ++i) b.at(at + 1 + i) = static_cast<std::uint8_t>(text[i]);
-}
-
-// Writing the decoded record back over the painted bytes gives them back
-// unchanged: every listed field lands where it was read from, and the bytes
-// between the fields are left alone.
-template <typename Record>
-void ExpectEncodesBack(const std::vector<std::uint8_t>& hand) {
-  const auto record = common::Decode<Record>(hand);
-  std::vector<std::uint8_t> again = hand;
-  common::Encode(record, std::span<std::uint8_t>(again));
-  EXPECT_EQ(again, hand);
-  std::vector<std::uint8_t> fresh = Painted(hand.size());
-  common::Encode(record, std::span<std::uint8_t>(fresh));
-  for (std::size_t i = 0; i < hand.size(); ++i)
-    if (fresh[i] != hand[i]) {
-      EXPECT_EQ(fresh[i], kUnused) << "byte " << i << " written though no field holds it";
-    }
-}
+using testsupport::ExpectEncodesBack;
+using testsupport::Painted;
+using testsupport::Put;
+using testsupport::PutText;
 
 TEST(RecordBytes, AreaRecord) {
   auto b = Painted(132);

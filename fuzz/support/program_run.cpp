@@ -128,19 +128,14 @@ ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::pat
   return end;
 }
 
-TreeSnapshot Snapshot(const std::filesystem::path& root) {
-  TreeSnapshot snap;
-  const std::string root_text = root.string() + "/";
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string rel = it->path().string().substr(root_text.size());
-    if (it->is_directory() && !it->is_symlink())
-      snap[rel] = "<folder>";
-    else
-      snap[rel] = ReadFile(it->path());
-  }
-  return snap;
+ScratchRun MakeScratchRun(const std::string& program) {
+  const std::filesystem::path base = WorkDir() / program;
+  ScratchRun run{base / "scratch", base / "scratch" / "inst", base / "scratch" / "inst" / "C", base / "logs"};
+  std::filesystem::remove_all(run.scratch);
+  std::filesystem::create_directories(run.drive);
+  std::filesystem::create_directories(run.logs);
+  WriteFile(run.scratch / "outside.txt", "beside the installation");
+  return run;
 }
 
 void CheckOnlyAllowedChanges(const TreeSnapshot& before, const TreeSnapshot& after, std::string_view inside,
@@ -149,7 +144,7 @@ void CheckOnlyAllowedChanges(const TreeSnapshot& before, const TreeSnapshot& aft
   const auto check = [&](const std::string& rel, const std::string* was, const std::string* now) {
     if (was && now && *was == *now) return;
     const bool in_installation = rel == inside || rel.starts_with(prefix);
-    const bool folder = (was && *was == "<folder>") || (now && *now == "<folder>");
+    const bool folder = (was && *was == fixtures::kFolderEntry) || (now && *now == fixtures::kFolderEntry);
     const std::string what = std::string(!was ? "created " : !now ? "removed " : "changed ") + rel;
     Check(in_installation, "nothing outside the installation is touched, but the run " + what);
     Check(!folder && may_change(rel), "the run may not have " + what);

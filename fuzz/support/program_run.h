@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "fixtures/support/tree_snapshot.h"
+
 namespace fuzz {
 
 struct ChildEnd {
@@ -30,10 +32,16 @@ struct ChildEnd {
 ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::path& log_dir, unsigned seconds,
                     const std::function<int()>& body);
 
-// Every regular file and folder under `root`, by path relative to it: the
-// file's bytes, or "<folder>" for a folder.
-using TreeSnapshot = std::map<std::string, std::string>;
-TreeSnapshot Snapshot(const std::filesystem::path& root);
+// A fresh scratch folder for one run of a whole-program target: the
+// installation `inst` with drive C: in `inst/C`, a file beside it in
+// `scratch` that no run may touch, and `logs` for the child's output.
+struct ScratchRun {
+  std::filesystem::path scratch, inst, drive, logs;
+};
+ScratchRun MakeScratchRun(const std::string& program);
+
+// What a run left on disk: fixtures::SnapshotTree of the scratch folder.
+using fixtures::TreeSnapshot;
 
 // Every change between the two snapshots: nothing outside the folder
 // `inside` (relative to the snapshots' root) may differ at all; inside it a

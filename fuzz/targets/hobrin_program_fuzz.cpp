@@ -62,12 +62,7 @@ void CheckLastCall(const std::string& was, const std::string& now) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path base = fuzz::WorkDir() / "hobrin";
-  const fs::path scratch = base / "scratch", inst = scratch / "inst", drive = inst / "C", logs = base / "logs";
-  fs::remove_all(scratch);
-  fs::create_directories(drive);
-  fs::create_directories(logs);
-  fuzz::WriteFile(scratch / "outside.txt", "beside the installation");
+  const auto [scratch, inst, drive, logs] = fuzz::MakeScratchRun("hobrin");
 
   const auto sections = fuzz::ParseSections(fuzz::AsText(data, size));
   const std::string fd_path = fuzz::SafeDosPath(SectionOr(sections, 'F', "C:\\FD\\").substr(0, 255));
@@ -99,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* s = fuzz::FindSection(sections, 'S')) fuzz::PlaceFixtureFile(state_name, inst, drive, s->bytes);
   const std::string tz = WithoutNul(SectionOr(sections, 'Z', "UTC"));
 
-  const fuzz::TreeSnapshot before = fuzz::Snapshot(scratch);
+  const fuzz::TreeSnapshot before = fixtures::SnapshotTree(scratch);
   const fuzz::ChildEnd end = fuzz::RunInChild(inst, logs, 10, [&] {
     ::setenv("DOSDRIVE_C", drive.c_str(), 1);
     for (char d = 'A'; d <= 'Z'; ++d)
@@ -112,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.DropFileName = drop_name;
     return hobrin::Start(words);
   });
-  const fuzz::TreeSnapshot after = fuzz::Snapshot(scratch);
+  const fuzz::TreeSnapshot after = fixtures::SnapshotTree(scratch);
 
   fuzz::CheckOnlyAllowedChanges(before, after, "inst", [&](const std::string& rel) {
     const std::string name = fuzz::LowerBaseName(rel);

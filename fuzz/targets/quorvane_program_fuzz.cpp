@@ -32,12 +32,7 @@ void MakeSafe(common::ShortString<N>& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path base = fuzz::WorkDir() / "quorvane";
-  const fs::path scratch = base / "scratch", inst = scratch / "inst", drive = inst / "C", logs = base / "logs";
-  fs::remove_all(scratch);
-  fs::create_directories(drive);
-  fs::create_directories(logs);
-  fuzz::WriteFile(scratch / "outside.txt", "beside the installation");
+  const auto [scratch, inst, drive, logs] = fuzz::MakeScratchRun("quorvane");
 
   const auto sections = fuzz::ParseSections(fuzz::AsText(data, size));
   constexpr std::size_t kSettings = common::RecordSize<quorvane::ListSettings>();
@@ -78,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& s : sections)
     if (s.tag == 'D' && next < listings.size()) fuzz::PlaceFixtureFile(listings[next++], inst, drive, s.bytes);
 
-  const fuzz::TreeSnapshot before = fuzz::Snapshot(scratch);
+  const fuzz::TreeSnapshot before = fixtures::SnapshotTree(scratch);
   const fuzz::ChildEnd end = fuzz::RunInChild(inst, logs, 10, [&] {
     ::setenv("DOSDRIVE_C", drive.c_str(), 1);
     for (char d = 'A'; d <= 'Z'; ++d)
@@ -91,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Console::Instance().Flush();
     return code;
   });
-  const fuzz::TreeSnapshot after = fuzz::Snapshot(scratch);
+  const fuzz::TreeSnapshot after = fixtures::SnapshotTree(scratch);
 
   fuzz::CheckOnlyAllowedChanges(before, after, "inst", [&](const std::string& rel) {
     const std::string name = fuzz::LowerBaseName(rel);

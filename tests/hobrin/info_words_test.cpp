@@ -4,7 +4,7 @@
 #include "common/package_info.h"
 #include "hobrin_run.h"
 #include "tests/support/run_in_terminal.h"
-#include "tests/support/tree_snapshot.h"
+#include "fixtures/support/tree_snapshot.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class InfoWords : public HobrinRun, public ::testing::WithParamInterface<WordsCa
 TEST_P(InfoWords, AnswerOrUsualRunMode) {
   const WordsCase& c = GetParam();
   Install({});
-  const auto before = testsupport::SnapshotTree(dir.path());
+  const auto before = fixtures::SnapshotTree(dir.path());
   const auto r = RunAt("1994-03-07 10:00:00", c.words);
   switch (c.answer) {
     case Answer::Usage:
@@ -56,7 +56,7 @@ TEST_P(InfoWords, AnswerOrUsualRunMode) {
       return;
   }
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(testsupport::SnapshotTree(dir.path()), before) << "nothing created or changed";
+  EXPECT_EQ(fixtures::SnapshotTree(dir.path()), before) << "nothing created or changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,7 @@
 #include "common/package_info.h"
 #include "tests/quorvane/run_fixture.h"
 #include "tests/support/run_in_terminal.h"
-#include "tests/support/tree_snapshot.h"
+#include "fixtures/support/tree_snapshot.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_P(InfoWords, AnswerOrUsualMeaning) {
   fixtures::Installation installation = Board({{"ONE.ZIP", "One", 3, 1, "03-04-93"}});
   if (!c.with_settings) installation.write_settings = false;
   Install(installation);
-  const auto before = testsupport::SnapshotTree(dir.path());
+  const auto before = fixtures::SnapshotTree(dir.path());
   const auto r = Run(c.words);
   switch (c.answer) {
     case Answer::Usage:
@@ -39,7 +39,7 @@ TEST_P(InfoWords, AnswerOrUsualMeaning) {
         EXPECT_EQ(r.out, "Quorvane 2.0 (" + std::string(common::kPackageName) + " " +
                              std::string(common::kPackageVersion) + ")\n");
       }
-      EXPECT_EQ(testsupport::SnapshotTree(dir.path()), before) << "nothing created or changed";
+      EXPECT_EQ(fixtures::SnapshotTree(dir.path()), before) << "nothing created or changed";
       break;
     case Answer::UnattendedRun:
       EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/tree_snapshot.h"
 #include "tests/support/provided.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
@@ -29,15 +30,9 @@ class QuorvaneRun : public ::testing::Test {
   }
   bool Exists(const std::string& dos_name) const { return std::filesystem::exists(Layout().HostPathOf(dos_name)); }
 
-  // Every file under the scratch folder, by its path there, with its bytes:
-  // what a run left on disk, temporary files included.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
-      if (e.is_regular_file())
-        files[std::filesystem::relative(e.path(), dir.path()).string()] = testsupport::ReadBytes(e.path());
-    return files;
-  }
+  // Every file and folder under the scratch folder, by its path there, with
+  // its bytes: what a run left on disk, temporary files included.
+  fixtures::TreeSnapshot Snapshot() const { return fixtures::SnapshotTree(dir.path()); }
   // Complete lists of an earlier run, where Board() keeps them.
   void PlantYesterdaysLists() {
     testsupport::WriteBytes(dir / "FList.txt", "yesterday's complete file list\r\n");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/full_write.h"
 #include "platform/host_open.h"
 #include "platform/runtime_error.h"
 
@@ -135,19 +136,10 @@ bool RecordFile::TryWrite(std::span<const std::uint8_t> record, std::string* rea
   DropBuffer();
   length_ = -1;
   std::size_t done = 0;
-  int interrupted = 0;
-  while (done < record.size()) {
-    const ssize_t put = ::pwrite(fd_, record.data() + done, record.size() - done,
-                                 position_ + static_cast<std::int64_t>(done));
-    if (put > 0) {
-      done += static_cast<std::size_t>(put);
-      continue;
-    }
-    // A regular file is rarely interrupted; one that keeps being interrupted
-    // is given up on rather than retried for ever.
-    if (put < 0 && errno == EINTR && ++interrupted < kInterruptRetries) continue;
+  if (const int err = WriteFullyAt(fd_, record.data(), record.size(), static_cast<off_t>(position_), &done);
+      err != 0) {
     // A write that takes nothing leaves errno as it was: it says nothing.
-    const std::string cause = put < 0 ? std::strerror(errno) : "the host took no bytes (disk full)";
+    const std::string cause = err < 0 ? "the host took no bytes (disk full)" : std::strerror(err);
     *reason = done == 0 ? cause : cause + " after " + std::to_string(done) + " of " +
                                       std::to_string(record.size()) + " bytes";
     return false;

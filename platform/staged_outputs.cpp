@@ -115,8 +115,7 @@ int StagedOutputs::Stage(std::string_view dos_name, StageFailure* failure, mode_
   const ResolvedPath resolved = ResolveForCreate(dos_name);
   const std::string shown(dos_name);
   if (resolved.error) {
-    *failure = {resolved.error, IoOperation::kCreate, shown,
-                resolved.error == dos_error::kPathNotFound ? "No such directory" : "No such file"};
+    *failure = {resolved.error, IoOperation::kCreate, shown, UnresolvedReason(dos_name, resolved.error)};
     return -1;
   }
   const int slot = StageHost(resolved.host, failure, mode_if_new);

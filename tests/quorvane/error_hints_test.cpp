@@ -38,6 +38,22 @@ INSTANTIATE_TEST_SUITE_P(Drives, UnmappedDrive,
                                            DriveCase{"another_drive", "q:\\HEADER.TXT", true, "DOSDRIVE_Q"}),
                          [](const auto& p) { return std::string(p.param.what); });
 
+// A list on a drive without its variable: the run ends at the list's
+// creation (path not found), and its line names the variable too.
+TEST_F(QuorvaneRun, AListOnAnUnmappedDriveNamesTheVariableToSet) {
+  fixtures::Installation installation = Board();
+  installation.settings.ClrListPath = "Q:\\";
+  Install(installation);
+  const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"},
+                                          {"DOSDRIVE_C=" + (dir / "C").string()},
+                                          {"DOSDRIVE_Q"},
+                                          "",
+                                          dir.path()});
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_NE(r.err.find("cannot create Q:\\TOP10.CLR: drive Q: is not mapped (set DOSDRIVE_Q"), std::string::npos)
+      << r.err;
+}
+
 TEST_F(QuorvaneRun, AMappedDriveWithoutTheFileSaysNoSuchFile) {
   fixtures::Installation installation = Board();
   installation.header_text.reset();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "common/cp437.h"
 #include "tui/backend/attribute_map.h"
@@ -35,6 +36,15 @@ constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
 bool ValidString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
+
+// Our own mode strings go to the terminal at once, after what curses has
+// written (it flushes its output at the end of doupdate, curs_set and
+// endwin). Not putp: that queues them in stdout's buffer, which curses
+// never flushes, so they would reach the terminal only at exit.
+void SendToTerminal(std::string_view bytes) {
+  std::fflush(stdout);
+  terminal_guard::WriteToTerminal(bytes.data(), bytes.size());
+}
 
 // A capability's string without its padding ("$<50>"), which is for
 // terminals at a few hundred baud and would show as text when written
@@ -172,10 +182,13 @@ bool TerminalBackend::Start(std::string* why_not) {
   keypad(stdscr, TRUE);
   typeahead(-1);
   curs_set(0);
-  putp(kMouseOn);
   AddTerminfoKeys();
   SetUpColors();
   size_ = {COLS, LINES};
+  // Everything curses holds goes out first (a blank screen), then the
+  // mouse is asked for.
+  doupdate();
+  SendToTerminal(kMouseOn);
   return true;
 }
 
@@ -320,11 +333,11 @@ void TerminalBackend::Shutdown() {
   if (!active_) return;
   active_ = false;
   curs_set(1);
-  putp(kMouseOff);
+  doupdate();
+  SendToTerminal(kMouseOff);
   endwin();
   // Where no alternate screen takes the menu screen away, it is cleared.
-  if (!alternate_screen_) putp(TermString("clear").c_str());
-  std::fflush(stdout);
+  if (!alternate_screen_) SendToTerminal(TermString("clear"));
   delscreen(impl_->screen);
   impl_->screen = nullptr;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &impl_->saved);

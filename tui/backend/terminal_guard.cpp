@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,13 +60,18 @@ bool Armed() { return g_armed; }
 
 void RestoreNow() {
   if (!g_armed.exchange(false)) return;
+  WriteToTerminal(g_restore, g_restore_length);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+}
+
+void WriteToTerminal(const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < g_restore_length) {
-    const ssize_t n = ::write(STDOUT_FILENO, g_restore + done, g_restore_length - done);
+  while (done < size) {
+    const ssize_t n = ::write(STDOUT_FILENO, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
 }
 
 }  // namespace tui::terminal_guard

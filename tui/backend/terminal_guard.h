@@ -5,6 +5,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string>
 
 namespace tui::terminal_guard {
@@ -17,5 +18,8 @@ void Disarm();
 bool Armed();
 // Writes the restore sequence and puts the saved modes back, once.
 void RestoreNow();
+// Writes `size` bytes to standard output at once, with plain system calls
+// (an interrupted write goes on; a terminal that is gone ends it).
+void WriteToTerminal(const char* data, std::size_t size);
 
 }  // namespace tui::terminal_guard

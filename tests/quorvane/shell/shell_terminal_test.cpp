@@ -145,6 +145,7 @@ TEST_F(TerminalRun, GoWithoutBoardsFileEndsOnThePlainScreenWithCode2) {
   tmux.Keys({"M-g"});
   EXPECT_EQ(ExitCode(), 2);
   EXPECT_TRUE(ModesRestored());
+  ExpectModesGivenBack();
   const std::string screen = tmux.Screen();
   EXPECT_NE(screen.find("File not found: C:\\BBS\\FBOARDS.DAT"), std::string::npos) << screen;
   ExpectMenuGone();
@@ -159,6 +160,7 @@ TEST_F(TerminalRun, FailedSaveReportsOnThePlainScreen) {
   const int code = ExitCode();
   EXPECT_GT(code, 2);
   EXPECT_TRUE(ModesRestored());
+  ExpectModesGivenBack();
   const std::string screen = tmux.Screen();
   EXPECT_NE(screen.find("Runtime error " + std::string(code < 100 ? "0" : "") + std::string(code < 10 ? "0" : "") +
                         std::to_string(code) + " at "),
@@ -175,6 +177,7 @@ TEST_F(TerminalRun, FatalSignalGivesTheTerminalBack) {
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   EXPECT_EQ(ExitCode(), 128 + SIGTERM);
   EXPECT_TRUE(ModesRestored());
+  ExpectModesGivenBack();
   ASSERT_TRUE(tmux.WaitUntilGone("Configure"));
   ExpectMenuGone();
 }

@@ -53,6 +53,19 @@ class TerminalRun : public ::testing::Test {
     common::Decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), s);
     return s;
   }
+  // The modes the menu screen sets, whatever TERM says: button presses
+  // reported in the SGR form, nothing more of the mouse. The cursor,
+  // keypad and alternate screen follow the terminal's description.
+  static PaneModes MenuScreenModes(bool hides_cursor, bool keypad, bool alternate_screen) {
+    PaneModes m;
+    m.mouse_standard = m.mouse_any = m.mouse_sgr = true;
+    m.cursor_shown = !hides_cursor;
+    m.keypad = m.keypad_cursor = keypad;
+    m.alternate_screen = alternate_screen;
+    return m;
+  }
+  // After the program, however it ended, the pane is as it was.
+  void ExpectModesGivenBack() { EXPECT_EQ(tmux.WaitForModes(kPlainTerminal), kPlainTerminal); }
   void ExpectMenuGone() {
     const std::string screen = tmux.Screen();
     EXPECT_EQ(screen.find("Configure"), std::string::npos) << screen;

@@ -50,10 +50,33 @@ TmuxSession::TmuxSession() {
   socket_ = "bbs-shell-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
-TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+std::string Describe(const PaneModes& m) {
+  std::string out;
+  const auto flag = [&](const char* name, bool on) { out += std::string(out.empty() ? "" : " ") + name + (on ? "=on" : "=off"); };
+  flag("mouse_standard", m.mouse_standard);
+  flag("mouse_button", m.mouse_button);
+  flag("mouse_any", m.mouse_any);
+  flag("mouse_sgr", m.mouse_sgr);
+  flag("cursor", m.cursor_shown);
+  flag("keypad", m.keypad);
+  flag("keypad_cursor", m.keypad_cursor);
+  flag("alternate_screen", m.alternate_screen);
+  return out;
+}
+
+TmuxSession::~TmuxSession() {
+  // The client's server first, so the client detaches rather than sees its
+  // server vanish.
+  if (!client_socket_.empty()) ClientTmux("kill-server");
+  Tmux("kill-server");
+}
 
 std::string TmuxSession::Tmux(const std::string& args) {
   return Run("LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null");
+}
+
+std::string TmuxSession::ClientTmux(const std::string& args) {
+  return Run("LC_ALL=C.UTF-8 tmux -u -L " + client_socket_ + " -f /dev/null " + args + " 2>/dev/null");
 }
 
 void TmuxSession::Start(const std::filesystem::path& cwd, const std::string& command, int width, int height) {
@@ -94,6 +117,50 @@ void TmuxSession::Click(int x, int y) {
     Tmux("send-keys -H 1b 5b 4d " + Hex(32 + button) + " " + Hex(33 + x) + " " + Hex(33 + y));
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
   }
+}
+
+void TmuxSession::AttachMouseClient() {
+  // No status line, so the client's terminal and the pane are the same
+  // size and a cell of the one is the same cell of the other.
+  Tmux("set-option -g status off");
+  Tmux("set-option -g mouse on");
+  client_socket_ = socket_ + "-client";
+  const std::string size = Tmux("display-message -p '#{window_width} #{window_height}'");
+  int width = 80, height = 25;
+  std::sscanf(size.c_str(), "%d %d", &width, &height);
+  const std::string attach = "env -u TMUX LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null attach-session";
+  ClientTmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " + ShellQuote(attach));
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < end && std::atoi(Tmux("display-message -p '#{session_attached}'").c_str()) < 1)
+    std::this_thread::sleep_for(kPoll);
+}
+
+void TmuxSession::ClientClick(int x, int y) {
+  // What the client's terminal sends for a press and a release, in the SGR
+  // form (1-based column and row) that tmux asks its terminal for.
+  const std::string at = std::to_string(x + 1) + ";" + std::to_string(y + 1);
+  for (const char end : {'M', 'm'}) {
+    ClientTmux("send-keys -l " + ShellQuote("\x1b[<0;" + at + end));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+}
+
+PaneModes TmuxSession::Modes() {
+  const std::string flags = Tmux(
+      "display-message -p '#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}#{mouse_sgr_flag}"
+      "#{cursor_flag}#{keypad_flag}#{keypad_cursor_flag}#{alternate_on}'");
+  const auto on = [&](std::size_t i) { return i < flags.size() && flags[i] == '1'; };
+  return {on(0), on(1), on(2), on(3), on(4), on(5), on(6), on(7)};
+}
+
+PaneModes TmuxSession::WaitForModes(const PaneModes& expected) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  PaneModes now = Modes();
+  while (!(now == expected) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(kPoll);
+    now = Modes();
+  }
+  return now;
 }
 
 void TmuxSession::Resize(int width, int height) {

@@ -4,10 +4,29 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace shelltest {
+
+// What the pane's terminal is set to, as tmux itself keeps it: the modes a
+// full-screen program asks for and must give back.
+struct PaneModes {
+  bool mouse_standard = false;  // button presses reported (1000)
+  bool mouse_button = false;    // and motion with a button held (1002)
+  bool mouse_any = false;       // any mouse reporting at all
+  bool mouse_sgr = false;       // in the SGR form (1006)
+  bool cursor_shown = true;
+  bool keypad = false;          // keypad transmit (application keypad)
+  bool keypad_cursor = false;   // application cursor keys
+  bool alternate_screen = false;
+  bool operator==(const PaneModes&) const = default;
+};
+// The modes of a terminal no program has changed.
+inline constexpr PaneModes kPlainTerminal{};
+std::string Describe(const PaneModes& modes);
+inline void PrintTo(const PaneModes& modes, std::ostream* os) { *os << Describe(modes); }
 
 class TmuxSession {
  public:
@@ -25,8 +44,21 @@ class TmuxSession {
   void Text(const std::string& literal);
   // Raw bytes in hex ("1b 5b 34 7e"), as a terminal sends them, then a pause.
   void Bytes(const std::string& hex, int pause_ms = 60);
-  // A left click at a 0-based cell, as an xterm reports it.
+  // A left click at a 0-based cell, as an xterm reports it, typed into the
+  // pane: it arrives whatever mouse mode the pane is in.
   void Click(int x, int y);
+  // A client attached to the session from a terminal of its own (a second
+  // tmux server's pane), with tmux's mouse handling on, so that a click can
+  // come the way a person's does.
+  void AttachMouseClient();
+  // A left click at a 0-based cell of that client's terminal: tmux decodes
+  // it and passes it on to the pane only in the form the program there has
+  // asked for, and not at all if it has asked for none.
+  void ClientClick(int x, int y);
+  PaneModes Modes();
+  // Polls the modes until they are `expected` or a generous limit passes;
+  // the last ones read.
+  PaneModes WaitForModes(const PaneModes& expected);
   void Resize(int width, int height);
   std::string Screen();
   // The same with the colour and attribute sequences tmux keeps.
@@ -39,7 +71,10 @@ class TmuxSession {
 
  private:
   std::string Tmux(const std::string& args);
+  std::string ClientTmux(const std::string& args);
   std::string socket_;
+  // The server whose pane holds the attached client; empty without one.
+  std::string client_socket_;
 };
 
 // Single-quoted for sh.

@@ -38,9 +38,9 @@ constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"
 bool ValidString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
 
 // Our own mode strings go to the terminal at once, after what curses has
-// written (it flushes its output at the end of doupdate, curs_set and
-// endwin). Not putp: that queues them in stdout's buffer, which curses
-// never flushes, so they would reach the terminal only at exit.
+// written (its output is flushed at the end of doupdate and of endwin). Not
+// putp: that queues them in stdout's buffer, which curses never flushes, so
+// they would reach the terminal only at exit.
 void SendToTerminal(std::string_view bytes) {
   std::fflush(stdout);
   terminal_guard::WriteToTerminal(bytes.data(), bytes.size());

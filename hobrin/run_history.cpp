@@ -155,9 +155,20 @@ void RunHistory(RunMode mode, std::string_view node_text) {
     // The state names the record only once that record is written: a logon
     // whose append failed leaves it empty, and its logoff then refuses
     // instead of overwriting whatever the next logon puts at that number.
+    // A state file that cannot be written takes the appended record back
+    // with it: the run fails, so FrontDoor's files must be as they were.
     if (logon) {
       WriteNodeState(state_out, logon_state);
-      state_out.Close();
+      const platform::StageFailure failure = state_out.TryClose();
+      if (failure && remote) {
+        // Nor may what reached the state file name the record: the next
+        // logon of another node takes its number.
+        int error = 0;
+        platform::TextOutput emptied;
+        if (emptied.TryCreate(state_name, &error)) (void)emptied.TryClose();
+        WithdrawAppend(history, count, failure);
+      }
+      if (failure) platform::RunError(failure.error, failure.operation, failure.file, failure.reason);
     }
     if (remote) {
       LastCallBlock block = LastCallBlockFor(record);

@@ -1,11 +1,13 @@
 #include "hobrin/caller_data.h"
 
 #include <array>
+#include <string>
 
 #include "hobrin/bbs_records.h"
 #include "hobrin/text_numbers.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "platform/runtime_error.h"
 #include "platform/text_file.h"
 
 namespace hobrin {
@@ -18,6 +20,19 @@ constexpr std::string_view kDropFile = "door.sys";
 std::string Deleted(std::string text, std::size_t pos1, std::size_t count) {
   if (pos1 >= 1 && pos1 <= text.size()) text.erase(pos1 - 1, count);
   return text;
+}
+
+// A user number the list does not reach is a wrong number in door.sys, not
+// a damaged list; a record cut short at that number still is one.
+void RefuseUnknownUser(platform::RecordFile& users, std::int16_t index) {
+  const std::int64_t size = users.ByteSize();
+  const std::int64_t record = static_cast<std::int64_t>(kUserRecordSize);
+  if (index >= 0 && std::int64_t{index} * record < size) return;
+  const std::int64_t held = size / record;
+  platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, users.Name(),
+                     "user " + std::to_string(index) + " is not in user.lst, which holds " + std::to_string(held) +
+                         (held == 1 ? " user" : " users") + " (numbered from 0); check the user number on line 26 of " +
+                         std::string(kDropFile));
 }
 
 }  // namespace
@@ -67,6 +82,7 @@ CallerData ReadCallerData(std::string_view user_dir) {
   platform::RefuseNulName(users_name, platform::IoOperation::kOpen, "the user directory in status.dat");
   users.Open(users_name, kUserRecordSize);
   data.UserRecordIndex = ConvertNumber(data.UserNumberText.view());
+  RefuseUnknownUser(users, data.UserRecordIndex);
   users.Seek(data.UserRecordIndex);
   std::array<std::uint8_t, kUserRecordSize> record{};
   users.Read(record);

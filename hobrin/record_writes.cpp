@@ -21,6 +21,20 @@ void AppendRecord(platform::RecordFile& file, std::int64_t count, std::span<cons
   platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, file.Name(), reason, where);
 }
 
+void WithdrawAppend(platform::RecordFile& file, std::int64_t count, const platform::StageFailure& failure,
+                    std::source_location where) {
+  const std::int64_t whole = count * static_cast<std::int64_t>(file.RecordSize());
+  std::string reason = failure.reason;
+  std::string undo;
+  if (file.TryTruncate(whole, &undo)) {
+    reason += "; the record appended to " + file.Name() + " was cut off again, so FrontDoor's files are as they were";
+  } else {
+    reason += "; cutting the record appended to " + file.Name() + " off again failed as well (" + undo +
+              "): it stays there, holding the logon's values";
+  }
+  platform::RunError(failure.error, failure.operation, failure.file, reason, where);
+}
+
 void RewriteRecord(platform::RecordFile& file, std::int64_t index, std::span<const std::uint8_t> record,
                    std::span<const std::uint8_t> old, std::source_location where) {
   file.Seek(index, where);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/record_file.h"
+#include "platform/staged_outputs.h"
 
 namespace hobrin {
 
@@ -17,6 +18,14 @@ namespace hobrin {
 // back to those records before the run ends with error 101.
 void AppendRecord(platform::RecordFile& file, std::int64_t count, std::span<const std::uint8_t> record,
                   std::source_location where = std::source_location::current());
+
+// A later write of the run, `failure`, failed after a record was appended
+// after the file's `count` records: the file is cut back to those records
+// before the run ends with that failure's report, so the history is as it
+// was before the run.
+[[noreturn]] void WithdrawAppend(platform::RecordFile& file, std::int64_t count,
+                                 const platform::StageFailure& failure,
+                                 std::source_location where = std::source_location::current());
 
 // Writes `record` over record `index`, whose bytes until now are `old`. When
 // the write fails, `old` is written back before the run ends with error 101,

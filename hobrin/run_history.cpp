@@ -37,15 +37,18 @@ std::int32_t Minus(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-void StampNow(HistoryRecord& r) {
-  // One reading of the clock: a call at 23:59:59.9 keeps its own day's date.
-  const auto [d, t] = platform::GetDateTime();
+// Returns the moment of the stamp. One reading of the clock: a call at
+// 23:59:59.9 keeps its own day's date, and the last-call time is the stamp's
+// own moment, also in the hour that repeats when the clocks go back.
+std::int64_t StampNow(HistoryRecord& r) {
+  const auto [d, t, moment] = platform::GetDateTime();
   r.Year = static_cast<std::uint16_t>(d.year);
   r.Month = static_cast<std::uint16_t>(d.month);
   r.Day = static_cast<std::uint16_t>(d.day);
   r.Hour = static_cast<std::uint16_t>(t.hour);
   r.Minute = static_cast<std::uint16_t>(t.minute);
   r.Second = static_cast<std::uint16_t>(t.second);
+  return moment;
 }
 
 }  // namespace
@@ -121,7 +124,7 @@ void RunHistory(RunMode mode, std::string_view node_text) {
       t_on = state.LogonTime;
     }
     HistoryRecord record = HistoryRecordFor(caller);
-    StampNow(record);
+    const std::int64_t stamped = StampNow(record);
 
     const bool remote = caller.ConnectionValue > 0;
     if (remote) {
@@ -155,14 +158,24 @@ void RunHistory(RunMode mode, std::string_view node_text) {
     // The state names the record only once that record is written: a logon
     // whose append failed leaves it empty, and its logoff then refuses
     // instead of overwriting whatever the next logon puts at that number.
+    // A state file that cannot be written takes the appended record back
+    // with it: the run fails, so FrontDoor's files must be as they were.
     if (logon) {
       WriteNodeState(state_out, logon_state);
-      state_out.Close();
+      const platform::StageFailure failure = state_out.TryClose();
+      if (failure && remote) {
+        // Nor may what reached the state file name the record: the next
+        // logon of another node takes its number.
+        int error = 0;
+        platform::TextOutput emptied;
+        if (emptied.TryCreate(state_name, &error)) (void)emptied.TryClose();
+        WithdrawAppend(history, count, failure);
+      }
+      if (failure) platform::RunError(failure.error, failure.operation, failure.file, failure.reason);
     }
     if (remote) {
       LastCallBlock block = LastCallBlockFor(record);
-      block.CallTime = SecondsSince1970(record.Year, record.Month, record.Day, record.Hour, record.Minute,
-                                        record.Second);
+      block.CallTime = StoredSeconds(stamped);
       const std::array<std::uint8_t, kLastCallRecordSize> old_last = last_record;
       PutLastCallBlock(block, last_record);
       RewriteRecord(last_call, 0, last_record, old_last);

@@ -7,6 +7,7 @@
 #include "hobrin/screen.h"
 #include "platform/console.h"
 #include "platform/executable_path.h"
+#include "platform/installed_docs.h"
 
 namespace hobrin {
 
@@ -28,7 +29,7 @@ std::string UsageText() {
          "the program file.\n"
          "\n"
          "Manual: man hobrin. Setup guide: " +
-         std::string(common::kDocDir) + "/setup.md\n";
+         platform::InstalledDocument("setup.md") + "\n";
 }
 
 std::string VersionText() {

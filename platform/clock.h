@@ -19,6 +19,7 @@ struct DosTime {
 struct DosDateTime {
   DosDate date;
   DosTime time;
+  long long seconds_since_1970;  // the same moment, as the host counts it (UTC)
 };
 
 DosDate GetDate();

@@ -139,18 +139,29 @@ void TextOutput::Flush(std::source_location where) {
              where);
 }
 
-void TextOutput::Close(std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
-  Flush(where);
+StageFailure TextOutput::TryClose() {
+  if (fd_ < 0) return {dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open"};
+  const int err = WriteFully(fd_, pending_.data(), pending_.size());
+  pending_.clear();
   OpenOutputs().erase(this);
   if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
     fd_ = -1;
-    const StageFailure failure = batch->Finish(slot_);
-    if (failure) RunError(failure.error, failure.operation, name_, failure.reason, where);
-    return;
+    StageFailure failure = batch->Finish(slot_);
+    if (err != 0) return {dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err)};
+    failure.file = name_;
+    return failure;
   }
-  if (::close(std::exchange(fd_, -1)) != 0)
-    RunError(dos_error::kDiskWrite, IoOperation::kClose, name_, std::strerror(errno), where);
+  const int closed = ::close(std::exchange(fd_, -1));
+  const int close_errno = errno;
+  if (err != 0) return {dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err)};
+  if (closed != 0) return {dos_error::kDiskWrite, IoOperation::kClose, name_, std::strerror(close_errno)};
+  return {};
+}
+
+void TextOutput::Close(std::source_location where) {
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  const StageFailure failure = TryClose();
+  if (failure) RunError(failure.error, failure.operation, failure.file, failure.reason, where);
 }
 
 }  // namespace platform

@@ -55,6 +55,10 @@ class TextOutput {
   void Write(std::string_view bytes, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view bytes, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
+  // As Close, but a failure is handed back instead of ending the program, so
+  // the caller can first undo what the file was to go with. The file is
+  // closed either way.
+  StageFailure TryClose();
   // Writes what is pending, ignoring failures: for a program that is stopping.
   void FlushQuietly();
 

@@ -1,6 +1,7 @@
 #include "quorvane/core/usage.h"
 
 #include "common/package_info.h"
+#include "platform/installed_docs.h"
 #include "quorvane/core/product_line.h"
 
 namespace quorvane {
@@ -22,7 +23,7 @@ std::string UsageText() {
          "missing, else the number of the run-time error report.\n"
          "\n"
          "Manual: man quorvane. Setup guide: " +
-         std::string(common::kDocDir) + "/setup.md\n";
+         platform::InstalledDocument("setup.md") + "\n";
 }
 
 std::string VersionText() {

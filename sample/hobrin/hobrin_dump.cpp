@@ -3,7 +3,10 @@
 //   hobrin-dump lastcall.fd            the first 84 bytes of the first record
 // Names are shown as CP437 (as glyphs on a terminal) with control bytes
 // escaped, since the files may be damaged.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -38,9 +41,20 @@ std::string Format(const char* format, auto... values) {
   return buf;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const char* name) {
+// The file's bytes, or the host's reason why they cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadFile(const char* name, std::string* reason) {
+  // A folder opens as a stream and reads as no bytes at all.
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) {
+    *reason = std::strerror(EISDIR);
+    return std::nullopt;
+  }
+  errno = 0;
   std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    *reason = errno != 0 ? std::strerror(errno) : "the file cannot be opened";
+    return std::nullopt;
+  }
   return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -95,8 +109,9 @@ int Dump(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[1];
-  const auto bytes = ReadFile(argv[1]);
-  if (!bytes) return Fail("cannot read " + name, 1);
+  std::string reason;
+  const auto bytes = ReadFile(argv[1], &reason);
+  if (!bytes) return Fail("cannot read " + name + ": " + reason, 1);
   const std::span<const std::uint8_t> all(*bytes);
   if (name.size() >= 3 && (name.ends_with(".fd") || name.ends_with(".FD"))) {
     if (all.size() < hobrin::kLastCallBlockSize) return Fail(name + " holds no record", 1);

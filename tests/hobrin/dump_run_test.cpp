@@ -66,6 +66,7 @@ TEST_P(DumpRefusal, SaysWhyWithANonZeroCode) {
   std::vector<std::string> words = GetParam().words;
   for (auto& w : words)
     if (w == "HIS") w = Host("C:\\FD\\inbound.his").string();
+    else if (w == "FOLDER") w = Host("C:\\FD\\inbound.his").parent_path().string();
   const auto r = Dump(words);
   EXPECT_EQ(r.exit_code, GetParam().exit_code);
   EXPECT_NE(r.err.find(GetParam().err), std::string::npos) << r.err;
@@ -75,7 +76,9 @@ TEST_P(DumpRefusal, SaysWhyWithANonZeroCode) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, DumpRefusal,
     ::testing::Values(RefusalCase{"no_file", {}, 2, "usage: hobrin-dump"},
-                      RefusalCase{"missing_file", {"/nonexistent/inbound.his"}, 1, "cannot read"},
+                      RefusalCase{"missing_file", {"/nonexistent/inbound.his"}, 1,
+                                  "cannot read /nonexistent/inbound.his: No such file or directory"},
+                      RefusalCase{"a_folder", {"FOLDER"}, 1, ": Is a directory"},
                       RefusalCase{"record_not_a_number", {"HIS", "x1"}, 2, "not a record number: x1"},
                       RefusalCase{"record_past_the_end", {"HIS", "5"}, 1, "holds 1 records"}),
     [](const auto& p) { return std::string(p.param.what); });

@@ -1,5 +1,5 @@
 // What a run tells on standard error beyond the report: the DOSDRIVE_
-// variable a stored drive letter needs, a TZ the zone table does not know,
+// variable a stored drive letter needs, a TZ the C library cannot read,
 // and names from damaged files with their control bytes escaped.
 #include <algorithm>
 
@@ -31,13 +31,13 @@ class ZoneHint : public HobrinRun, public ::testing::WithParamInterface<ZoneCase
 
 // Once a run, however many times the zone is looked up, and only for a value
 // that silently becomes UTC.
-TEST_P(ZoneHint, OnceForAZoneTheTableDoesNotKnow) {
+TEST_P(ZoneHint, OnceForAZoneTheHostCannotRead) {
   const ZoneCase& c = GetParam();
   Install({});
   const auto r = RunAt("1994-03-07 10:00:00", {"/O", "1"}, "", "node", {std::string("TZ=") + c.tz});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   const std::string hint =
-      std::string("hobrin: TZ \"") + c.tz + "\" is not one of the zones this program knows; UTC is used";
+      std::string("hobrin: TZ \"") + c.tz + "\" is neither a zone of this host nor a POSIX rule; UTC is used";
   if (c.hinted) {
     EXPECT_TRUE(r.err.starts_with(hint)) << r.err;
     EXPECT_NE(r.err.find("man hobrin"), std::string::npos) << r.err;
@@ -48,8 +48,10 @@ TEST_P(ZoneHint, OnceForAZoneTheTableDoesNotKnow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneHint,
-                         ::testing::Values(ZoneCase{"host_zone_name", "Europe/Berlin", true},
-                                           ZoneCase{"posix_rule_without_zero", "EST5EDT", true},
+                         ::testing::Values(ZoneCase{"zone_name_not_on_this_host", "Europe/Nowhere", true},
+                                           ZoneCase{"rule_cut_short", "EST05 ", true},
+                                           ZoneCase{"host_zone_name", "Europe/Berlin", false},
+                                           ZoneCase{"posix_rule_without_zero", "EST5EDT", false},
                                            ZoneCase{"table_entry", "CET-1", false},
                                            ZoneCase{"table_entry_lower_case", "est05edt", false},
                                            ZoneCase{"utc_itself", "UTC", false},

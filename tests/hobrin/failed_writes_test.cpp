@@ -31,7 +31,7 @@ enum class History {
   CutPartialRecord,   // the old records and `mixed` bytes of the new one
 };
 enum class LastCall { AsBefore, PartOfTheNew };
-enum class State { Empty, Complete, AsBefore, CutInItsLastLine };
+enum class State { Empty, Complete, AsBefore };
 
 struct FaultRow {
   const char* what;
@@ -143,11 +143,6 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
     case State::Empty: EXPECT_EQ(state_after, ""); break;
     case State::Complete: EXPECT_EQ(state_after, StateTextAtRun()); break;
     case State::AsBefore: EXPECT_EQ(state_after, state); break;
-    case State::CutInItsLastLine: {
-      const std::string whole = StateTextAtRun();
-      EXPECT_EQ(state_after, whole.substr(0, whole.size() - 2));
-      break;
-    }
   }
 
   if (row.next == Step::Configure) return;
@@ -181,13 +176,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "cutting the partial record off failed as well (Input/output error)", History::CutPartialRecord,
                  LastCall::AsBefore, State::Empty, 50, Step::Logon, 100},
         // The logon's state file, written once the record is.
+        // A failed run takes its appended record back: FrontDoor's files as before.
         FaultRow{"state_file_not_written", Step::Logon, {{"write", "bbs1.inf", 0, "ENOSPC"}}, 101,
-                 "cannot write bbs1.inf", History::OneMoreRecord, LastCall::AsBefore, State::Empty, 0,
-                 Step::LogoffAfterLogon, 106},
+                 "cannot write bbs1.inf: No space left on device; the record appended to C:\\FD\\inbound.his was "
+                 "cut off again, so FrontDoor's files are as they were",
+                 History::AsBefore, LastCall::AsBefore, State::Empty, 0, Step::LogoffAfterLogon, 106},
         FaultRow{"state_file_cut_in_its_last_line", Step::Logon,
                  {{"write", "bbs1.inf", static_cast<long long>(StateTextAtRun().size()) - 2, "ENOSPC"}}, 101,
-                 "cannot write bbs1.inf", History::OneMoreRecord, LastCall::AsBefore, State::CutInItsLastLine, 0,
+                 "was cut off again", History::AsBefore, LastCall::AsBefore, State::Empty, 0,
                  Step::LogoffAfterLogon, 106},
+        FaultRow{"state_file_not_closed", Step::Logon, {{"close", "bbs1.inf", 0, "EIO"}}, 101,
+                 "cannot close bbs1.inf: Input/output error; the record appended", History::AsBefore,
+                 LastCall::AsBefore, State::Empty, 0, Step::Logon, 0},
+        FaultRow{"state_file_failing_and_the_cut_back_too", Step::Logon,
+                 {{"write", "bbs1.inf", 0, "ENOSPC"}, {"ftruncate", "inbound.his", 0, "EIO"}}, 101,
+                 "off again failed as well (Input/output error): it stays there", History::OneMoreRecord,
+                 LastCall::AsBefore, State::Empty, 0, Step::LogoffAfterLogon, 106},
         // The logon's last-call record.
         FaultRow{"lastcall_cut_short_at_logon_and_put_back", Step::Logon,
                  {{"write", "lastcall.fd", 30, "ENOSPC", 1}}, 101,

@@ -121,4 +121,39 @@ TEST(HobrinInfoWords, AnAnswerThatCannotBeWrittenFailsWith101) {
   }
 }
 
+// Both programs' --help name the setup guide of the installation that runs:
+// an installation under another prefix than the build's finds its own, and
+// a copy with no documentation beside it names where the build put it.
+struct GuideCase {
+  const char* what;
+  const char* program;
+  bool docs_beside;
+};
+
+class HelpNamesTheGuide : public ::testing::TestWithParam<GuideCase> {};
+
+TEST_P(HelpNamesTheGuide, OfTheInstallationThatRuns) {
+  const GuideCase& c = GetParam();
+  testsupport::ScratchDir dir;
+  const fs::path bin = dir / "opt" / "bbs" / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(testsupport::BuiltProgram(c.program), bin / c.program);
+  const fs::path guide = (bin / std::string(common::kDocDirFromBinDir) / "setup.md").lexically_normal();
+  if (c.docs_beside) {
+    fs::create_directories(guide.parent_path());
+    testsupport::WriteBytes(guide, "# guide\n");
+  }
+  const auto r = testsupport::RunProgram({{(bin / c.program).string(), "--help"}, {}, {}, "", dir / ""});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string named = c.docs_beside ? guide.string() : std::string(common::kDocDir) + "/setup.md";
+  EXPECT_NE(r.out.find("Setup guide: " + named + "\n"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, HelpNamesTheGuide,
+                         ::testing::Values(GuideCase{"hobrin_installed_elsewhere", "hobrin", true},
+                                           GuideCase{"quorvane_installed_elsewhere", "quorvane", true},
+                                           GuideCase{"hobrin_copied_alone", "hobrin", false},
+                                           GuideCase{"quorvane_copied_alone", "quorvane", false}),
+                         [](const auto& p) { return std::string(p.param.what); });
+
 }  // namespace

@@ -27,6 +27,7 @@ struct FailureCase {
   std::function<void(const hobrin_fixtures::HostLayout& c, const fs::path& node)> change_disk;
   int exit_code;
   StateFile state;
+  const char* said = nullptr;  // what the standard-error line must hold, where it matters
 };
 
 class RunFailure : public HobrinRun, public ::testing::WithParamInterface<FailureCase> {};
@@ -54,6 +55,9 @@ TEST_P(RunFailure, StopsWithItsNumberAndWritesNothingToFrontDoor) {
   EXPECT_NE(r.out.find(report), std::string::npos) << r.out;
   EXPECT_TRUE(r.out.ends_with(".\n") && !r.out.ends_with(".\r\n")) << "LF, as every line in a log: " << r.out;
   EXPECT_NE(r.err.find("hobrin: "), std::string::npos) << "a plain-language line: " << r.err;
+  if (c.said) {
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
   if (Exists(kHistory)) {
     EXPECT_EQ(Read(kHistory), history);
   }
@@ -110,9 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Disk r, const fs::path&) { Remove(r, "C:\\BBS\\user.lst"); }, 2,
                     StateFile::Empty},
         FailureCase{"user_record_past_the_end", true, [](Installation& s) { s.door_sys->lines[25] = "2"; },
-                    nullptr, 100, StateFile::Empty},
+                    nullptr, 100, StateFile::Empty,
+                    "cannot read C:\\BBS\\user.lst: user 2 is not in user.lst, which holds 2 users"},
+        FailureCase{"user_record_far_past_the_end", true, [](Installation& s) { s.door_sys->lines[25] = "$7FFF"; },
+                    nullptr, 100, StateFile::Empty, "user 32767 is not in user.lst, which holds 2 users"},
         FailureCase{"user_record_negative", true, [](Installation& s) { s.door_sys->lines[25] = "-1"; }, nullptr,
-                    100, StateFile::Empty},
+                    100, StateFile::Empty, "user -1 is not in user.lst"},
+        FailureCase{"user_lst_of_one_user", true, [](Installation& s) { s.users.resize(1); }, nullptr, 100,
+                    StateFile::Empty, "user 1 is not in user.lst, which holds 1 user (numbered from 0)"},
+        FailureCase{"user_record_cut_short", true, nullptr,
+                    [](Disk r, const fs::path&) {
+                      const auto p = r.HostPathOf("C:\\BBS\\user.lst");
+                      fs::resize_file(p, fs::file_size(p) - 10);
+                    },
+                    100, StateFile::Empty, "cut short"},
         FailureCase{"state_file_cannot_be_created", true, nullptr,
                     [](Disk, const fs::path& node) { fs::create_directory(node / "bbs1.inf"); }, 5,
                     StateFile::Absent},

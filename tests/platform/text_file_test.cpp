@@ -49,6 +49,27 @@ TEST(TextFile, LargeOutputIsWrittenWhole) {
   EXPECT_EQ(ReadBytes(dir / "big.txt").size(), 5000u * 80u);
 }
 
+// A caller that must undo other writes first gets the failure back.
+TEST(TextFile, TryCloseHandsBackAWriteThatFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
+  TextOutput out;
+  out.Create("/dev/full");
+  out.WriteLine("1000");
+  const StageFailure failure = out.TryClose();
+  EXPECT_EQ(failure.error, dos_error::kDiskWrite);
+  EXPECT_EQ(failure.operation, IoOperation::kWrite);
+  EXPECT_EQ(failure.file, "/dev/full");
+  EXPECT_NE(failure.reason.find("No space left on device"), std::string::npos) << failure.reason;
+  EXPECT_FALSE(out.IsOpen()) << "closed either way";
+
+  ScratchDir dir;
+  TextOutput fine;
+  fine.Create((dir / "ok.txt").string());
+  fine.WriteLine("1");
+  EXPECT_FALSE(fine.TryClose());
+  EXPECT_EQ(ReadBytes(dir / "ok.txt"), "1\r\n");
+}
+
 TEST(TextFileDeath, CreateInMissingDirectoryIsError3) {
   ScratchDir dir;
   EXPECT_EXIT(

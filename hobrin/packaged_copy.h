@@ -1,25 +1,28 @@
 // Configuration never patches the copy the package manager installed: an
 // upgrade would replace it and lose the stored paths, and the package's own
 // checks would report it as modified. Each BBS configures a copy of its own.
+//
+// The package's build is told the one path it installs the program at
+// (BBS_PACKAGED_HOBRIN, set by debian/rules); every other build has none and
+// refuses nothing. A copy made from the packaged file lies elsewhere, so it
+// is configured as usual.
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace hobrin {
 
-// The environment variable that names one more root to look for the package
-// database under (a test's scratch root). It only adds: the system's own
-// database under "/" is always looked at, so setting it can never let a
-// packaged copy through.
-inline constexpr const char* kPackageRootVariable = "HOBRIN_PACKAGE_ROOT";
+// The path the package installs this program at; empty in any other build.
+const char* PackagedPath();
 
-// The roots whose package database is looked at: "/" first, always, then the
-// one the variable names, if any.
-std::vector<std::string> PackageRoots();
+// Whether `running` (the running executable, links resolved) is the file at
+// `packaged`, with the links of `packaged` resolved too (/bin a link to
+// usr/bin). Paths are compared, not files: a hard link elsewhere is a file of
+// its own name. An empty or missing `packaged` is nothing installed.
+bool IsPackagedCopy(const std::string& running, const std::string& packaged);
 
 // Ends the run with error 5 and a line saying how to make the BBS's own copy
-// when the running executable is a file an installed package lists.
+// when the running executable is the packaged copy.
 void RefusePackagedCopy();
 
 }  // namespace hobrin

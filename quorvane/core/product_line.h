@@ -10,6 +10,10 @@ namespace quorvane {
 inline constexpr std::string_view kProductLine = "Quorvane 2.0";
 
 // The product line in double quotes, as the lists' footers name it.
-inline std::string QuotedProductLine() { return "\"" + std::string(kProductLine) + "\""; }
+inline std::string QuotedProductLine() {
+  std::string quoted = "\"";
+  quoted.append(kProductLine).append("\"");
+  return quoted;
+}
 
 }  // namespace quorvane

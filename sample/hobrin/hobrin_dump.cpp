@@ -33,7 +33,11 @@ constexpr const char* kUsage =
 
 void Show(const std::string& line) { platform::Console::Instance().WriteLine(line); }
 
-std::string Quoted(std::string_view text) { return "\"" + common::EscapeControlBytes(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(common::EscapeControlBytes(text)).append("\"");
+  return quoted;
+}
 
 std::string Format(const char* format, auto... values) {
   char buf[160];

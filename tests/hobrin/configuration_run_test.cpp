@@ -122,76 +122,64 @@ TEST_F(HobrinRun, WithoutTheMarkerInTheFileNothingIsWrittenAndTheRunFailsWith100
 }
 
 // A copy the package manager installed is refused before anything is asked or
-// written; the scratch root stands for "/", and the database under the real
-// "/" is looked at as well.
+// written. hobrin-packaged is the program built as the package builds it, told
+// that it is installed at HOBRIN_TEST_PACKAGED_PATH (a fixed place in the build
+// tree, so the cases run one after the other in one test).
 struct PackagedCase {
   const char* what;
-  const char* placed_at;    // where the copy lies under the scratch root
-  const char* list_name;    // the database's file for the package
-  const char* listed_path;  // the line naming the program
-  std::vector<const char*> links;  // "link=target" symbolic links made first
+  const char* run_as;               // the path run: the installed one, or one relative to it
+  std::vector<const char*> links;   // "link=target" symbolic links beside the installed directory
+  bool copy;                        // run_as is a copy of the installed file, not the file
   bool refused;
 };
 
-class PackagedCopy : public HobrinRun, public ::testing::WithParamInterface<PackagedCase> {};
+TEST_F(HobrinRun, APackagedCopyIsRefusedWithError5AndTheWayToMakeTheBbsCopy) {
+  const fs::path installed = HOBRIN_TEST_PACKAGED_PATH;
+  const fs::path root = installed.parent_path().parent_path();  // the stand-in for /usr
+  const std::vector<PackagedCase> cases = {
+      {"where the package put it", HOBRIN_TEST_PACKAGED_PATH, {}, false, true},
+      {"through a linked directory", "linked/hobrin", {"linked=bin"}, false, true},
+      {"a copy of the same name elsewhere", "srv/hobrin", {}, true, false},
+  };
+  for (const PackagedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fs::create_directories(installed.parent_path());
+    fs::copy_file(testsupport::BuiltProgram("hobrin-packaged"), installed);
+    for (const char* link : c.links) {
+      const std::string l = link;
+      const auto eq = l.find('=');
+      fs::create_symlink(l.substr(eq + 1), root / l.substr(0, eq));
+    }
+    program = root / c.run_as;
+    if (c.copy) {
+      fs::create_directories(program.parent_path());
+      fs::copy_file(installed, program);
+    }
+    const std::string before = ReadBytes(installed);
 
-TEST_P(PackagedCopy, IsRefusedWithError5AndTheWayToMakeTheBbsCopy) {
-  const PackagedCase& c = GetParam();
-  const fs::path root = dir / "root";
-  for (const char* link : c.links) {
-    const std::string l = link;
-    const auto eq = l.find('=');
-    fs::create_directories((root / l.substr(0, eq)).parent_path());
-    fs::create_symlink(l.substr(eq + 1), root / l.substr(0, eq));
+    const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
+    if (!c.refused) {
+      EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+      EXPECT_EQ(hobrin_fixtures::ReadExecutableSettings(program).FdPath.view(), "D:\\FD\\");
+      EXPECT_TRUE(ReadBytes(installed) == before) << "the installed file changed";
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 5) << r.out << r.err;
+    EXPECT_EQ(r.out.find("Please Enter"), std::string::npos) << "refused before anything is asked: " << r.out;
+    EXPECT_TRUE(r.out.starts_with(std::string(kBanner) + "Runtime error 005 at ")) << r.out;
+    const std::string listed = installed.string();
+    EXPECT_TRUE(r.err.starts_with("hobrin: refused " + listed + ": the package quorvane-hobrin installed it"))
+        << r.err;
+    EXPECT_NE(r.err.find("install -m 755 " + listed + " /srv/bbs/bin/hobrin, then /srv/bbs/bin/hobrin /C"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    EXPECT_TRUE(ReadBytes(installed) == before) << "the program file changed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(installed.parent_path()), fs::directory_iterator()), 1);
   }
-  const fs::path placed = root / c.placed_at;
-  fs::create_directories(placed.parent_path());
-  fs::copy_file(testsupport::BuiltProgram("hobrin"), placed);
-  fs::create_directories(root / "var/lib/dpkg/info");
-  testsupport::WriteBytes(root / "var/lib/dpkg/info" / c.list_name,
-                          std::string("/.\n/usr\n/usr/bin\n") + c.listed_path +
-                              "\n/usr/bin/quorvane\n/usr/share/man/man1/hobrin.1.gz\n");
-  testsupport::WriteBytes(root / "var/lib/dpkg/info/other.list", "/usr/bin/hobrin-not\n/opt/hobrin\n");
-  program = placed;
-  const std::string before = ReadBytes(program);
-
-  const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n", "node",
-                       {std::string("HOBRIN_PACKAGE_ROOT=") + root.string()});
-  if (!c.refused) {
-    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(hobrin_fixtures::ReadExecutableSettings(program).FdPath.view(), "D:\\FD\\");
-    return;
-  }
-  EXPECT_EQ(r.exit_code, 5) << r.out << r.err;
-  EXPECT_EQ(r.out.find("Please Enter"), std::string::npos) << "refused before anything is asked: " << r.out;
-  EXPECT_TRUE(r.out.starts_with(std::string(kBanner) + "Runtime error 005 at ")) << r.out;
-  const std::string listed = c.listed_path;
-  EXPECT_TRUE(r.err.starts_with("hobrin: refused " + listed + ": the package quorvane-hobrin installed it"))
-      << r.err;
-  EXPECT_NE(r.err.find("install -m 755 " + listed + " /srv/bbs/bin/hobrin, then /srv/bbs/bin/hobrin /C"),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
-  EXPECT_TRUE(ReadBytes(program) == before) << "the program file changed";
-  EXPECT_EQ(std::distance(fs::directory_iterator(placed.parent_path()), fs::directory_iterator()), 1);
+  fs::remove_all(root);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Places, PackagedCopy,
-    ::testing::Values(
-        PackagedCase{"where_the_package_puts_it", "usr/bin/hobrin", "quorvane-hobrin.list", "/usr/bin/hobrin", {},
-                     true},
-        PackagedCase{"listed_for_an_architecture", "usr/bin/hobrin", "quorvane-hobrin:amd64.list", "/usr/bin/hobrin",
-                     {}, true},
-        // /bin a link to usr/bin, as on a merged /usr: the listed /bin/hobrin
-        // is the running /usr/bin/hobrin.
-        PackagedCase{"listed_under_a_linked_directory", "usr/bin/hobrin", "quorvane-hobrin.list", "/bin/hobrin",
-                     {"bin=usr/bin"}, true},
-        PackagedCase{"a_copy_of_the_same_name_elsewhere", "srv/bbs/bin/hobrin", "quorvane-hobrin.list",
-                     "/usr/bin/hobrin", {}, false},
-        PackagedCase{"a_listed_name_that_only_ends_alike", "opt/x-hobrin", "quorvane-hobrin.list",
-                     "/usr/bin/hobrin", {}, false}),
-    [](const auto& p) { return std::string(p.param.what); });
 
 TEST(HobrinExecutable, HoldsTheMarkerExactlyOnce) {
   const std::string exe = ReadBytes(testsupport::BuiltProgram("hobrin"));

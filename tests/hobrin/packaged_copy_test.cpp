@@ -1,53 +1,70 @@
-// The test seam of the packaged-copy refusal can only add a place to look:
-// whatever the variable holds, the system's own package database under "/"
-// is looked at, so no setting of it lets a packaged copy be patched.
+// Which running copy is the one the package installed: the path compiled into
+// the package's build, compared with the running program's path, links of
+// both resolved.
 #include "hobrin/packaged_copy.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
+#include <filesystem>
+#include <vector>
+
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-struct RootsCase {
+namespace fs = std::filesystem;
+using testsupport::ScratchDir;
+
+struct CopyCase {
   const char* what;
-  std::optional<std::string> value;  // nullopt: not set
-  std::vector<std::string> roots;
+  const char* installed;           // where the packaged file lies, under the scratch root
+  std::vector<const char*> links;  // "link=target" symbolic links
+  const char* hard_link;           // a second name of the installed file, or null
+  const char* packaged;            // the compiled-in path, under the root ("" for none)
+  const char* running;             // the running program's path, under the root
+  bool packaged_copy;
 };
 
-class PackageRootsTable : public ::testing::TestWithParam<RootsCase> {
- protected:
-  void SetUp() override {
-    if (const char* old = std::getenv(hobrin::kPackageRootVariable)) saved_ = old;
-  }
-  void TearDown() override {
-    if (saved_) {
-      ::setenv(hobrin::kPackageRootVariable, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(hobrin::kPackageRootVariable);
-    }
-  }
+class PackagedCopyTable : public ::testing::TestWithParam<CopyCase> {};
 
- private:
-  std::optional<std::string> saved_;
-};
-
-TEST_P(PackageRootsTable, AlwaysStartWithTheSystemsOwn) {
-  const RootsCase& c = GetParam();
-  if (c.value) {
-    ::setenv(hobrin::kPackageRootVariable, c.value->c_str(), 1);
-  } else {
-    ::unsetenv(hobrin::kPackageRootVariable);
+TEST_P(PackagedCopyTable, IsTheInstalledPathOnly) {
+  const CopyCase& c = GetParam();
+  ScratchDir root;
+  fs::create_directories((root / c.installed).parent_path());
+  testsupport::WriteBytes(root / c.installed, "program");
+  for (const char* link : c.links) {
+    const std::string l = link;
+    const auto eq = l.find('=');
+    fs::create_directories((root / l.substr(0, eq)).parent_path());
+    fs::create_symlink(l.substr(eq + 1), root / l.substr(0, eq));
   }
-  EXPECT_EQ(hobrin::PackageRoots(), c.roots) << c.what;
+  if (c.hard_link != nullptr) {
+    fs::create_directories((root / c.hard_link).parent_path());
+    fs::create_hard_link(root / c.installed, root / c.hard_link);
+  }
+  const std::string packaged = *c.packaged == '\0' ? "" : (root / c.packaged).string();
+  EXPECT_EQ(hobrin::IsPackagedCopy((root / c.running).string(), packaged), c.packaged_copy) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, PackageRootsTable,
-    ::testing::Values(RootsCase{"not set", std::nullopt, {"/"}}, RootsCase{"empty", "", {"/"}},
-                      RootsCase{"a scratch root", "/tmp/scratch", {"/", "/tmp/scratch"}},
-                      RootsCase{"a root without a database", "/nonexistent", {"/", "/nonexistent"}}),
+    Cases, PackagedCopyTable,
+    ::testing::Values(
+        CopyCase{"run where the package put it", "usr/bin/hobrin", {}, nullptr, "usr/bin/hobrin", "usr/bin/hobrin",
+                 true},
+        // A merged /usr: /bin a link to usr/bin.
+        CopyCase{"run through a linked directory", "usr/bin/hobrin", {"bin=usr/bin"}, nullptr, "usr/bin/hobrin",
+                 "bin/hobrin", true},
+        CopyCase{"the installed path itself through a link", "usr/bin/hobrin", {"bin=usr/bin"}, nullptr,
+                 "bin/hobrin", "usr/bin/hobrin", true},
+        CopyCase{"a link to the installed file", "usr/bin/hobrin", {"usr/local/bin/hobrin=../../bin/hobrin"},
+                 nullptr, "usr/bin/hobrin", "usr/local/bin/hobrin", true},
+        CopyCase{"a copy of the same name elsewhere", "srv/bbs/bin/hobrin", {}, nullptr, "usr/bin/hobrin",
+                 "srv/bbs/bin/hobrin", false},
+        CopyCase{"a hard link is a file of its own name", "usr/bin/hobrin", {}, "srv/bbs/bin/hobrin",
+                 "usr/bin/hobrin", "srv/bbs/bin/hobrin", false},
+        CopyCase{"a name that only ends alike", "opt/x-hobrin", {}, nullptr, "usr/bin/hobrin", "opt/x-hobrin",
+                 false},
+        CopyCase{"not a package build", "usr/bin/hobrin", {}, nullptr, "", "usr/bin/hobrin", false}),
     [](const auto& p) { return std::to_string(p.index); });
 
 }  // namespace

@@ -13,6 +13,7 @@ struct MenuCase {
   const char* what;
   Script script;
   std::vector<std::uint16_t> commands;
+  friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class MenuTest : public ::testing::TestWithParam<MenuCase> {};

@@ -70,6 +70,7 @@ std::string LegendText(const Legend& legend) {
   const int width = want.empty() ? 0 : static_cast<int>(want[0].size());
 
   // The picture itself first: a slip in it must not pass for a screen fault.
+  if (width == 0) return ::testing::AssertionFailure() << "the picture is empty";
   if (p.colors.size() != p.text.size())
     return ::testing::AssertionFailure() << "the picture has " << p.text.size() << " text rows but " << p.colors.size()
                                          << " colour rows";

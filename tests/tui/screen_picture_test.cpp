@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "picture row 1 has 1 glyphs"},
         MismatchCase{"a colour row missing", {{0, 0}, {"  ab  ", "      "}, {"nnrrnn"}, kLegend},
                      "2 text rows but 1 colour rows"},
+        MismatchCase{"no rows", {{0, 0}, {}, {}, kLegend}, "the picture is empty"},
+        MismatchCase{"empty rows", {{0, 0}, {""}, {""}, kLegend}, "the picture is empty"},
         MismatchCase{"a letter the legend lacks", {{0, 0}, {"  "}, {"nz"}, kLegend}, "uses 'z'"},
         MismatchCase{"past the screen's edge", {{5, 0}, {"  "}, {"nn"}, kLegend}, "does not fit the 6x3 screen"}));
 

@@ -98,85 +98,98 @@ std::uint16_t MenuBar::Execute(int start, bool open, bool pressed) {
   if (!app || menu_.empty()) return 0;
   selected_ = start < 0 ? 0 : start;
   if (open) OpenBoxFor(selected_);
-  std::uint16_t result = 0;
-  bool done = false;
-  auto choose = [&](const MenuItem& item) {
-    if (item.is_submenu || item.IsSeparator()) return;
-    result = item.command;
-    done = true;
-  };
-  auto select_entry = [&](int entry, bool with_box) {
-    selected_ = entry;
-    if (with_box) OpenBoxFor(entry);
-    else CloseBox();
-  };
-  const int n = static_cast<int>(menu_.size());
-  while (!done) {
+  Run run;
+  run.pressed = pressed;
+  while (!run.done) {
     app->Redraw();
     Event e;
     if (!app->GetEvent(e)) break;
-    const MenuItem& entry = menu_[static_cast<std::size_t>(selected_)];
     if (e.kind == kEvCommand) {
       // A command (Alt-X from the status line) leaves the menu and goes on.
       app->PutEvent(e);
       break;
     }
-    if (e.kind == kEvKeyDown) {
-      const std::uint16_t code = e.key.code;
-      if (code == kKbLeft || code == kKbRight) {
-        select_entry(((selected_ + (code == kKbLeft ? -1 : 1)) % n + n) % n, box_ != nullptr);
-      } else if (code == kKbUp || code == kKbDown) {
-        if (box_) box_->selected = box_->Step(box_->selected, code == kKbUp ? -1 : 1);
-        else if (code == kKbDown && entry.is_submenu) OpenBoxFor(selected_);
-      } else if (code == kKbEnter) {
-        if (box_ && box_->selected >= 0) choose(box_->Items()[static_cast<std::size_t>(box_->selected)]);
-        else if (entry.is_submenu) OpenBoxFor(selected_);
-        else choose(entry);
-      } else if (code == kKbEsc) {
-        if (box_) CloseBox();
-        else done = true;
-      } else {
-        const char alt = AltLetter(code);
-        const char letter = alt ? alt : common::AsciiUpper(static_cast<char>(e.key.char_code));
-        if (box_ && !alt) {
-          const int i = FindHotLetter(box_->Items(), letter);
-          if (i >= 0) choose(box_->Items()[static_cast<std::size_t>(i)]);
-        } else {
-          const int i = FindHotLetter(menu_, letter);
-          if (i >= 0) {
-            if (menu_[static_cast<std::size_t>(i)].is_submenu) select_entry(i, true);
-            else choose(menu_[static_cast<std::size_t>(i)]);
-          }
-        }
-      }
-    } else if (e.kind == kEvMouseDown || e.kind == kEvMouseUp) {
-      const bool down = e.kind == kEvMouseDown;
-      if (box_ && box_->ContainsMouse(e)) {
-        const int i = box_->ItemAtRow(box_->MakeLocal(e.mouse.where).y);
-        if (i >= 0) {
-          box_->selected = i;
-          if (!down) choose(box_->Items()[static_cast<std::size_t>(i)]);
-        }
-      } else if (ContainsMouse(e)) {
-        const int i = EntryAt(MakeLocal(e.mouse.where).x);
-        if (i < 0) {
-          if (down) done = true;
-        } else if (down) {
-          const bool toggle_shut = i == selected_ && box_ && !pressed;
-          select_entry(i, menu_[static_cast<std::size_t>(i)].is_submenu && !toggle_shut);
-          pressed = true;
-        } else if (i == selected_ && !menu_[static_cast<std::size_t>(i)].is_submenu) {
-          choose(menu_[static_cast<std::size_t>(i)]);
-        }
-        if (!down) pressed = false;
-      } else if (down) {
-        done = true;
-      }
-    }
+    if (e.kind == kEvKeyDown) TrackKey(e, run);
+    else if (e.kind == kEvMouseDown || e.kind == kEvMouseUp) TrackMouse(e, run);
   }
   CloseBox();
   selected_ = -1;
-  return result;
+  return run.result;
+}
+
+void MenuBar::Choose(const MenuItem& item, Run& run) {
+  if (item.is_submenu || item.IsSeparator()) return;
+  run.result = item.command;
+  run.done = true;
+}
+
+void MenuBar::SelectEntry(int entry, bool with_box) {
+  selected_ = entry;
+  if (with_box) OpenBoxFor(entry);
+  else CloseBox();
+}
+
+// Arrows move along the bar and through the box, Enter chooses or opens,
+// Esc closes the box and then the menu; letters are hot letters, of the box
+// while it is open, of the bar with Alt or without a box.
+void MenuBar::TrackKey(const Event& e, Run& run) {
+  const MenuItem& entry = menu_[static_cast<std::size_t>(selected_)];
+  const int n = static_cast<int>(menu_.size());
+  const std::uint16_t code = e.key.code;
+  if (code == kKbLeft || code == kKbRight) {
+    SelectEntry(((selected_ + (code == kKbLeft ? -1 : 1)) % n + n) % n, box_ != nullptr);
+  } else if (code == kKbUp || code == kKbDown) {
+    if (box_) box_->selected = box_->Step(box_->selected, code == kKbUp ? -1 : 1);
+    else if (code == kKbDown && entry.is_submenu) OpenBoxFor(selected_);
+  } else if (code == kKbEnter) {
+    if (box_ && box_->selected >= 0) Choose(box_->Items()[static_cast<std::size_t>(box_->selected)], run);
+    else if (entry.is_submenu) OpenBoxFor(selected_);
+    else Choose(entry, run);
+  } else if (code == kKbEsc) {
+    if (box_) CloseBox();
+    else run.done = true;
+  } else {
+    const char alt = AltLetter(code);
+    const char letter = alt ? alt : common::AsciiUpper(static_cast<char>(e.key.char_code));
+    if (box_ && !alt) {
+      const int i = FindHotLetter(box_->Items(), letter);
+      if (i >= 0) Choose(box_->Items()[static_cast<std::size_t>(i)], run);
+    } else {
+      const int i = FindHotLetter(menu_, letter);
+      if (i >= 0) {
+        if (menu_[static_cast<std::size_t>(i)].is_submenu) SelectEntry(i, true);
+        else Choose(menu_[static_cast<std::size_t>(i)], run);
+      }
+    }
+  }
+}
+
+// A press selects (in the box or on the bar; a second press on the open
+// entry shuts its box), a release chooses what it is over; a press outside
+// both leaves the menu.
+void MenuBar::TrackMouse(const Event& e, Run& run) {
+  const bool down = e.kind == kEvMouseDown;
+  if (box_ && box_->ContainsMouse(e)) {
+    const int i = box_->ItemAtRow(box_->MakeLocal(e.mouse.where).y);
+    if (i >= 0) {
+      box_->selected = i;
+      if (!down) Choose(box_->Items()[static_cast<std::size_t>(i)], run);
+    }
+  } else if (ContainsMouse(e)) {
+    const int i = EntryAt(MakeLocal(e.mouse.where).x);
+    if (i < 0) {
+      if (down) run.done = true;
+    } else if (down) {
+      const bool toggle_shut = i == selected_ && box_ && !run.pressed;
+      SelectEntry(i, menu_[static_cast<std::size_t>(i)].is_submenu && !toggle_shut);
+      run.pressed = true;
+    } else if (i == selected_ && !menu_[static_cast<std::size_t>(i)].is_submenu) {
+      Choose(menu_[static_cast<std::size_t>(i)], run);
+    }
+    if (!down) run.pressed = false;
+  } else if (down) {
+    run.done = true;
+  }
 }
 
 }  // namespace tui

@@ -34,6 +34,20 @@ class MenuBar : public View {
   std::uint16_t Execute(int start, bool open, bool pressed);
 
  private:
+  // One run of the menu: the command chosen, whether it has ended, and
+  // whether a mouse button is held down.
+  struct Run {
+    std::uint16_t result = 0;
+    bool done = false;
+    bool pressed = false;
+  };
+  // An event while the menu runs, from the keyboard or the mouse.
+  void TrackKey(const Event& e, Run& run);
+  void TrackMouse(const Event& e, Run& run);
+  // Ends the run with an item's command (sub-menus and separators have none).
+  void Choose(const MenuItem& item, Run& run);
+  // Moves the highlight to a bar entry, its box open or shut.
+  void SelectEntry(int entry, bool with_box);
   void OpenBoxFor(int entry);
   void CloseBox();
 

@@ -2,6 +2,7 @@
 // screen waits while they are open.
 #include <gtest/gtest.h>
 
+#include "tests/support/screen_picture.h"
 #include "tests/tui/test_app.h"
 #include "tui/button.h"
 #include "tui/dialog.h"
@@ -84,32 +85,80 @@ TEST(Dialog, ModalWhileOpen) {
   EXPECT_FALSE(h.app.EndState().has_value());  // Alt-X did not end the application
 }
 
-TEST(Dialog, ScreenSmallerThanTheDialogClipsIt) {
-  Harness h;
-  h.screen.PushResize(12, 4);
-  std::string top;
-  h.screen.PushStep([&] { top = h.screen.Screen().Text(); });
+// The screen as a step of the script saw it.
+tui::CellBuffer Shot(Harness& h, const std::function<void()>& before = [] {}) {
+  tui::CellBuffer shot;
+  before();
+  h.screen.PushStep([&] { shot = h.screen.Screen(); });
   h.screen.PushKey(tui::kKbEsc);
-  EXPECT_EQ(h.app.ExecView(h.dialog), tui::kCmCancel);
-  EXPECT_EQ(h.app.Size(), (tui::Point{12, 4}));
-  EXPECT_EQ(h.screen.Screen().Width(), 12);
-  // Re-centred on the 12x2 desktop: only its middle shows.
-  EXPECT_EQ(h.dialog->Origin(), (tui::Point{-9, -4}));
-  EXPECT_FALSE(top.empty());
+  h.app.ExecView(h.dialog);
+  return shot;
 }
 
+// The grey dialog of the colour screen, over the desktop.
+const screentest::Legend kGrayDialog{
+    {'d', 0x71},  // the desktop
+    {'x', 0x08},  // shadow
+    {'m', 0x70},  // the menu bar, and the dialog inside
+    {'h', 0x74},  // a hot letter of the menu bar
+    {'N', 0x7F},  // the active frame
+    {'a', 0x7A},  // its close icon
+    {'f', 0x1F},  // the focused input line
+    {'s', 0x20},  // the button
+    {'k', 0x2E},  // its hot letter
+};
+
+TEST(Dialog, ScreenSmallerThanTheDialogClipsIt) {
+  Harness h;
+  const tui::CellBuffer shot = Shot(h, [&] { h.screen.PushResize(12, 4); });
+  EXPECT_EQ(h.app.Size(), (tui::Point{12, 4}));
+  EXPECT_EQ(h.screen.Screen().Width(), 12);
+  // Re-centred on the 12x2 desktop: only its middle shows, the inside of
+  // the dialog, between the menu bar and a status line with no room for
+  // its items.
+  EXPECT_EQ(h.dialog->Origin(), (tui::Point{-9, -4}));
+  const screentest::Picture whole_screen{{0, 0},
+                                         {"  File  Bar ", "            ", "            ", "            "},
+                                         {"mmhmmmmmhmmm", "mmmmmmmmmmmm", "mmmmmmmmmmmm", "mmmmmmmmmmmm"},
+                                         kGrayDialog};
+  EXPECT_TRUE(screentest::Shows(shot, whole_screen));
+}
+
+// Frame, title, close icon, the input line with the focus, the button with
+// its hot letter and shadow, and the dialog's shadow over the desktop.
 TEST(Dialog, FrameTitleAndCloseIcon) {
   Harness h;
-  std::string top, side;
-  h.screen.PushStep([&] {
-    top = h.screen.Screen().RowText(7);
-    side = h.screen.Screen().RowText(8);
-  });
-  h.app.ExecView(h.dialog);
-  EXPECT_NE(top.find("\u2554\u2550[\u25A0]\u2550"), std::string::npos) << top;
-  EXPECT_NE(top.find(" Title "), std::string::npos) << top;
-  EXPECT_NE(top.find("\u2557"), std::string::npos) << top;
-  EXPECT_NE(side.find("\u2551"), std::string::npos) << side;
+  const screentest::Picture dialog{{24, 6},
+                                          {
+                                              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                              "░╔═[■]══════ Title ═══════════╗░░",
+                                              "░║                            ║░░",
+                                              "░║                            ║░░",
+                                              "░║                            ║░░",
+                                              "░║                            ║░░",
+                                              "░║                            ║░░",
+                                              "░║   Save   ▄                 ║░░",
+                                              "░║  ▀▀▀▀▀▀▀▀▀                 ║░░",
+                                              "░║                            ║░░",
+                                              "░╚════════════════════════════╝░░",
+                                              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                          },
+                                          {
+                                              "ddddddddddddddddddddddddddddddddd",
+                                              "dNNNaNNNNNNNNNNNNNNNNNNNNNNNNNNdd",
+                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                              "dNmffffffffffffffffffmmmmmmmmmNxx",
+                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                              "dNmsskssssssmmmmmmmmmmmmmmmmmmNxx",
+                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                              "dNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNxx",
+                                              "dddxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                                          },
+                                          kGrayDialog};
+  EXPECT_TRUE(screentest::Shows(Shot(h), dialog));
 }
 
 TEST(Dialog, ColourSetsGiveTheFrameItsColours) {
@@ -128,13 +177,29 @@ TEST(Dialog, ColourSetsGiveTheFrameItsColours) {
   }
 }
 
+// Monochrome: the focused button is marked by arrows and shown bright, its
+// hot letter underlined; the frame bright, the shadow plain.
 TEST(Dialog, MonochromeMarksTheFocusedButton) {
   Harness h(tui::kBfNormal, tui::ScreenColors::kMonochrome);
-  std::string row;
-  h.screen.PushKey(tui::kKbTab);
-  h.screen.PushStep([&] { row = h.screen.Screen().RowText(7 + 6); });
-  h.app.ExecView(h.dialog);
-  EXPECT_NE(row.find("\u25BA Save  \u25C4"), std::string::npos) << "[" << row << "]";
+  const screentest::Legend mono{
+      {'r', 0x70},  // reverse: desktop, bars, the input line
+      {'W', 0x07},  // plain: the dialog inside, shadow
+      {'B', 0x0F},  // bright: the frame, the focused button
+      {'u', 0x01},  // underline: its hot letter
+  };
+  const screentest::Picture button_rows{{24, 12},
+                                 {
+                                     "░║                            ║░░",
+                                     "░║ ► Save  ◄▄                 ║░░",
+                                     "░║  ▀▀▀▀▀▀▀▀▀                 ║░░",
+                                 },
+                                 {
+                                     "rBWWWWWWWWWWWWWWWWWWWWWWWWWWWWBWW",
+                                     "rBWBBuBBBBBBWWWWWWWWWWWWWWWWWWBWW",
+                                     "rBWWWWWWWWWWWWWWWWWWWWWWWWWWWWBWW",
+                                 },
+                                 mono};
+  EXPECT_TRUE(screentest::Shows(Shot(h, [&] { h.screen.PushKey(tui::kKbTab); }), button_rows));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Menus driven by keys and the mouse, and the status keys.
 #include <gtest/gtest.h>
 
+#include "tests/support/screen_picture.h"
 #include "tests/tui/test_app.h"
 
 namespace {
@@ -12,6 +13,7 @@ struct MenuCase {
   const char* what;
   Script script;
   std::vector<std::uint16_t> commands;
+  friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class MenuTest : public ::testing::TestWithParam<MenuCase> {};
@@ -72,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"click on a sub-menu, then on its item",
                  [](auto& s) { s.PushClick({2, 0}); s.PushClick({3, 4}); },
                  {tuitest::kCmTwo}},
+        MenuCase{"a second click on the open entry shuts its box: its letters are not read",
+                 [](auto& s) { s.PushClick({2, 0}); s.PushClick({2, 0}); s.PushText("t"); s.PushKey(tui::kKbEsc); },
+                 {}},
+        MenuCase{"with the box shut, Down opens it again",
+                 [](auto& s) { s.PushClick({2, 0}); s.PushClick({2, 0}); s.PushKey(tui::kKbDown); s.PushText("t"); },
+                 {tuitest::kCmTwo}},
         MenuCase{"click on the separator chooses nothing, a click outside closes",
                  [](auto& s) { s.PushClick({2, 0}); s.PushClick({3, 3}); s.PushClick({40, 12}); },
                  {}},
@@ -85,39 +93,67 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& s) { s.PushKey(tui::kKbF10); s.PushKey(tui::kKbEnter); s.PushKey(tui::kKbAltX); s.PushKey(tui::kKbF2); },
                  {}}));
 
-TEST(MenuDraw, OpenBoxShowsItemsShortcutAndSeparator) {
+// The colour screen's menu bar, desktop and shadow, as PC attributes.
+const screentest::Legend kMenuColors{
+    {'m', 0x70},  // black on light grey: bar and box
+    {'h', 0x74},  // red on light grey: a hot letter
+    {'s', 0x20},  // black on green: the selected entry
+    {'S', 0x24},  // red on green: its hot letter
+    {'d', 0x71},  // blue on light grey: the desktop
+    {'x', 0x08},  // dark grey on black: shadow
+};
+
+tui::CellBuffer ScreenAfter(const std::function<void(tui::HeadlessBackend&)>& keys) {
   tui::HeadlessBackend screen;
   TestApp app(screen);
   app.Init();
-  std::string picture;
-  screen.PushKey(tui::kKbF10);
-  screen.PushKey(tui::kKbEnter);
-  screen.PushStep([&] {
-    for (int y = 0; y < 5; ++y) picture += screen.Screen().RowText(y) + "\n";
-  });
+  tui::CellBuffer shot;
+  keys(screen);
+  screen.PushStep([&] { shot = screen.Screen(); });
   app.Run();
-  EXPECT_NE(picture.find("\u250C"), std::string::npos);
-  EXPECT_NE(picture.find("\u2502 One  F2 \u2502"), std::string::npos) << picture;
-  EXPECT_NE(picture.find("\u251C\u2500"), std::string::npos) << picture;
-  EXPECT_NE(picture.find("\u2502 Two     \u2502"), std::string::npos) << picture;
+  return shot;
 }
 
+// The open box: items, shortcut text, separator, the selected first item,
+// and the shadow over the desktop (which keeps its glyphs), right and below.
+TEST(MenuDraw, OpenBoxShowsItemsShortcutAndSeparator) {
+  const tui::CellBuffer shot = ScreenAfter([](auto& s) { s.PushKey(tui::kKbF10); s.PushKey(tui::kKbEnter); });
+  const screentest::Picture open_box{{0, 0},
+                                       {
+                                           "  File  Bar  Hel",
+                                           "░┌─────────┐░░░░",
+                                           "░│ One  F2 │░░░░",
+                                           "░├─────────┤░░░░",
+                                           "░│ Two     │░░░░",
+                                           "░└─────────┘░░░░",
+                                           "░░░░░░░░░░░░░░░░",
+                                       },
+                                       {
+                                           "msSssssmhmmmmhmm",
+                                           "dmmmmmmmmmmmdddd",
+                                           "dmsSsssssssmxxdd",
+                                           "dmmmmmmmmmmmxxdd",
+                                           "dmmhmmmmmmmmxxdd",
+                                           "dmmmmmmmmmmmxxdd",
+                                           "dddxxxxxxxxxxxdd",
+                                       },
+                                       kMenuColors};
+  EXPECT_TRUE(screentest::Shows(shot, open_box));
+}
+
+// The whole bar, idle and with the menu entered: hot letters, the selected
+// entry in its own colours, and nothing drawn past the entries.
 TEST(MenuDraw, HotLettersAndSelectionAreColoured) {
-  tui::HeadlessBackend screen;
-  TestApp app(screen);
-  app.Init();
-  std::vector<std::uint8_t> idle, active;
-  screen.PushStep([&] { idle = screen.Screen().RowAttrs(0); });
-  screen.PushKey(tui::kKbF10);
-  screen.PushStep([&] { active = screen.Screen().RowAttrs(0); });
-  app.Run();
-  const tui::AppColors& c = tui::AppPalette(tui::ScreenColors::kColor);
-  ASSERT_FALSE(idle.empty());
-  EXPECT_EQ(idle[2], c.menu_shortcut);   // the F of File
-  EXPECT_EQ(idle[3], c.menu_normal);     // the i
-  EXPECT_EQ(active[1], c.menu_selected);  // the selected entry
-  EXPECT_EQ(active[2], c.menu_selected_shortcut);
-  EXPECT_EQ(active[8], c.menu_shortcut);  // the B of Bar, not selected
+  using screentest::Repeat;
+  const std::string bar = "  File  Bar  Help" + Repeat(" ", 63), desktop = Repeat("░", 80);
+  const std::string rest = Repeat("m", 63), shade = Repeat("d", 80);
+  const screentest::Picture idle{{0, 0}, {bar, desktop}, {"mmhmmmmmhmmmmhmmm" + rest, shade}, kMenuColors};
+  const screentest::Picture entered{{0, 0}, {bar, desktop}, {"msSssssmhmmmmhmmm" + rest, shade}, kMenuColors};
+  // The status line of this application has no items: a bare bar.
+  const screentest::Picture status{{0, 24}, {Repeat(" ", 80)}, {Repeat("m", 80)}, kMenuColors};
+  EXPECT_TRUE(screentest::Shows(ScreenAfter([](auto&) {}), idle));
+  EXPECT_TRUE(screentest::Shows(ScreenAfter([](auto& s) { s.PushKey(tui::kKbF10); }), entered));
+  EXPECT_TRUE(screentest::Shows(ScreenAfter([](auto&) {}), status));
 }
 
 }  // namespace

@@ -70,32 +70,6 @@ InputDecoder::Time Now() {
   return std::chrono::duration_cast<InputDecoder::Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-// On a terminal that is not UTF-8: the line-drawing set where it has the
-// piece, plain ASCII for the rest.
-const cchar_t* FallbackGlyph(std::uint8_t code) {
-  switch (code) {
-    case 0xC4: case 0xCD: return WACS_HLINE;
-    case 0xB3: case 0xBA: return WACS_VLINE;
-    case 0xDA: case 0xC9: return WACS_ULCORNER;
-    case 0xBF: case 0xBB: return WACS_URCORNER;
-    case 0xC0: case 0xC8: return WACS_LLCORNER;
-    case 0xD9: case 0xBC: return WACS_LRCORNER;
-    case 0xC3: return WACS_LTEE;
-    case 0xB4: return WACS_RTEE;
-    case 0xB0: case 0xB1: case 0xB2: return WACS_CKBOARD;
-    case 0xDB: case 0xDC: case 0xDF: case 0xFE: return WACS_BLOCK;
-    case 0x10: return WACS_RARROW;
-    case 0x11: return WACS_LARROW;
-    default: return nullptr;
-  }
-}
-
-wchar_t AsciiFallback(std::uint8_t code) {
-  if (code >= 0x20 && code < 0x7F) return static_cast<wchar_t>(code);
-  if (code == 0xF0) return L'=';
-  return L'?';
-}
-
 }  // namespace
 
 struct TerminalBackend::Impl {
@@ -217,23 +191,8 @@ void TerminalBackend::SetUpColors() {
   colors_ = ScreenColors::kColor;
   impl_->colors = true;
   sixteen_colors_ = COLORS >= 16 && COLOR_PAIRS > 128;
-  if (sixteen_colors_) {
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg) {
-        const int curses_fg = CursesColorOf(fg) + (fg & 8);
-        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(curses_fg),
-                  static_cast<short>(CursesColorOf(bg)));
-      }
-  } else {
-    // Pair 0 is fixed as light grey on black; black on black takes its slot.
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 8; ++fg) {
-        const int index = bg * 8 + fg;
-        if (index == 7) continue;
-        const short pair = static_cast<short>(index == 0 ? 7 : index);
-        init_pair(pair, static_cast<short>(CursesColorOf(fg)), static_cast<short>(CursesColorOf(bg)));
-      }
-  }
+  for (const PairColors& p : ColorPairTable(sixteen_colors_))
+    init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
 }
 
 TerminalBackend::~TerminalBackend() { Shutdown(); }
@@ -244,19 +203,11 @@ void TerminalBackend::DrawCell(int x, int y, const Cell& cell) {
   if (style.bold) attrs |= A_BOLD;
   if (style.reverse) attrs |= A_REVERSE;
   if (style.underline) attrs |= A_UNDERLINE;
-  short pair = 0;
-  if (impl_->colors) {
-    if (sixteen_colors_) {
-      pair = static_cast<short>(1 + style.background * 16 + style.foreground);
-    } else {
-      const int index = style.background * 8 + style.foreground;
-      pair = static_cast<short>(index == 7 ? 0 : (index == 0 ? 7 : index));
-    }
-  }
+  const short pair = impl_->colors ? static_cast<short>(ColorPairOf(style, sixteen_colors_)) : 0;
   cchar_t cc;
   if (!utf8_) {
-    if (const cchar_t* acs = FallbackGlyph(cell.ch)) {
-      cc = *acs;
+    if (const char piece = LineDrawingPiece(cell.ch)) {
+      cc = *NCURSES_WACS(piece);
       cc.attr = (cc.attr & A_ALTCHARSET) | attrs;
       setcchar(&cc, cc.chars, cc.attr, pair, nullptr);
       mvadd_wch(y, x, &cc);

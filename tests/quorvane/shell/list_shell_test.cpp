@@ -8,22 +8,41 @@
 
 #include "quorvane/shell/shell_commands.h"
 #include "tests/quorvane/shell/shell_harness.h"
+#include "tests/support/screen_picture.h"
 #include "tui/keys.h"
 
 namespace {
 
 using shelltest::ShellHarness;
 
+// The colour screen of the menu application, as PC attributes.
+const screentest::Legend kShellColors{
+    {'m', 0x70},  // black on light grey: menu bar, status line
+    {'h', 0x74},  // red on light grey: their hot letters and keys
+    {'d', 0x71},  // blue on light grey: the desktop
+    {'x', 0x08},  // dark grey on black: shadow
+    {'C', 0x3F},  // white on cyan: the about box's frame
+    {'j', 0x3A},  // light green on cyan: its close icon
+    {'c', 0x30},  // black on cyan: inside it
+    {'y', 0x3E},  // yellow on cyan: the product line
+    {'e', 0x2F},  // white on green: the focused OK button
+};
+
+// The whole screen: menu bar with its hot letters, the desktop, and the
+// status line with its keys, nothing else anywhere.
 TEST_F(ShellHarness, MenuScreenTexts) {
+  using screentest::Repeat;
   shell.Redraw();
-  EXPECT_EQ(Row(0).substr(0, 21), "  \u2261  Configure  Go ");
-  EXPECT_EQ(Row(1).substr(0, 3), "\u2591");
-  EXPECT_NE(Row(24).find("F10 Menu"), std::string::npos) << Row(24);
-  EXPECT_NE(Row(24).find("Alt-X Quit"), std::string::npos);
-  const tui::AppColors& c = tui::AppPalette(tui::ScreenColors::kColor);
-  EXPECT_EQ(screen.Screen().At(5, 0).attr, c.menu_shortcut);  // the C
-  EXPECT_EQ(screen.Screen().At(6, 0).attr, c.menu_normal);
-  EXPECT_EQ(screen.Screen().At(16, 0).attr, c.menu_shortcut);  // the G
+  screentest::Picture whole{{0, 0}, {}, {}, kShellColors};
+  whole.text.push_back("  ≡  Configure  Go" + Repeat(" ", 62));
+  whole.colors.push_back("mmmmmhmmmmmmmmmmhm" + Repeat("m", 62));
+  for (int y = 1; y < 24; ++y) {
+    whole.text.push_back(Repeat("░", 80));
+    whole.colors.push_back(Repeat("d", 80));
+  }
+  whole.text.push_back(" Quorvane 2.0  │  F10 Menu  Alt-X Quit" + Repeat(" ", 42));
+  whole.colors.push_back("mmmmmmmmmmmmmmmmmmhhhmmmmmmmhhhhhmmmmm" + Repeat("m", 42));
+  EXPECT_TRUE(screentest::Shows(screen.Screen(), whole));
 }
 
 TEST_F(ShellHarness, SystemMenuHoldsAboutASeparatorAndQuit) {
@@ -160,18 +179,47 @@ TEST_F(ShellHarness, QuitFromTheMenuItem) {
   EXPECT_FALSE(screen.ScriptDone());
 }
 
+// The about box, centred, with its shadow over the desktop: frame, close
+// icon, the product line in its own colour, the focused OK button.
 TEST_F(ShellHarness, AboutBoxPicture) {
-  std::vector<std::string> rows;
+  tui::CellBuffer shot;
   screen.Push(tui::Event::Command(quorvane::CommandAbout));
-  screen.PushStep([&] {
-    for (int y = 7; y < 18; ++y) rows.push_back(Row(y).substr(18 * 3));
-  });
+  screen.PushStep([&] { shot = screen.Screen(); });
   screen.PushKey(tui::kKbEnter);  // the focused OK button
   shell.Run();
-  ASSERT_EQ(rows.size(), 11u);
-  EXPECT_NE(rows[0].find("\u2554\u2550[\u25A0]"), std::string::npos) << rows[0];
-  EXPECT_NE(rows[1].find("\u2551        Quorvane 2.0"), std::string::npos) << rows[1];
-  EXPECT_NE(rows[8].find("OK"), std::string::npos) << rows[8];
+  const screentest::Picture about{{17, 6},
+                                  {
+                                      "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                      "░╔═[■]═════════════════════════════════════╗░░",
+                                      "░║        Quorvane 2.0                     ║░░",
+                                      "░║                                         ║░░",
+                                      "░║                                         ║░░",
+                                      "░║                                         ║░░",
+                                      "░║                                         ║░░",
+                                      "░║                                         ║░░",
+                                      "░║                                         ║░░",
+                                      "░║                  OK   ▄                 ║░░",
+                                      "░║                 ▀▀▀▀▀▀▀                 ║░░",
+                                      "░╚═════════════════════════════════════════╝░░",
+                                      "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                  },
+                                  {
+                                      "dddddddddddddddddddddddddddddddddddddddddddddd",
+                                      "dCCCjCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCdd",
+                                      "dCccccccccyyyyyyyyyyyyyyyyyyyyyyyyyccccccccCxx",
+                                      "dCcccccccccccccccccccccccccccccccccccccccccCxx",
+                                      "dCcccccccccccccccccccccccccccccccccccccccccCxx",
+                                      "dCcccccccccccccccccccccccccccccccccccccccccCxx",
+                                      "dCcccccccccccccccccccccccccccccccccccccccccCxx",
+                                      "dCcccccccccccccccccccccccccccccccccccccccccCxx",
+                                      "dCcccccccccccccccccccccccccccccccccccccccccCxx",
+                                      "dCcccccccccccccccceeeeeeeccccccccccccccccccCxx",
+                                      "dCcccccccccccccccccccccccccccccccccccccccccCxx",
+                                      "dCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCxx",
+                                      "dddxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                                  },
+                                  kShellColors};
+  EXPECT_TRUE(screentest::Shows(shot, about));
 }
 
 }  // namespace

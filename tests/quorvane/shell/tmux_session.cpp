@@ -171,6 +171,8 @@ std::string TmuxSession::Screen() { return Tmux("capture-pane -p"); }
 
 std::string TmuxSession::ScreenWithColours() { return Tmux("capture-pane -p -e"); }
 
+std::string TmuxSession::AllCellsWithColours() { return Tmux("capture-pane -p -e -N"); }
+
 bool TmuxSession::WaitFor(const std::string& text) {
   const auto end = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < end) {

@@ -63,6 +63,8 @@ class TmuxSession {
   std::string Screen();
   // The same with the colour and attribute sequences tmux keeps.
   std::string ScreenWithColours();
+  // That too with every cell of each row, the blanks at its end kept.
+  std::string AllCellsWithColours();
   // Polls the screen until `text` shows (true) or a generous limit passes.
   bool WaitFor(const std::string& text);
   bool WaitUntilGone(const std::string& text);

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <set>
 #include <utility>
 
 #include "platform/dos_path.h"
@@ -38,19 +37,7 @@ constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::string_view kBackupSuffix = ".old";
 constexpr std::size_t kRandomChars = 6;
 
-// Batches still open when the program exits: a stop through the run-time
-// error report or a missing input file must not leave temporary files.
-std::set<StagedOutputs*>& LiveBatches() {
-  static std::set<StagedOutputs*> batches;
-  return batches;
-}
-
-void AbandonLiveBatchesAtExit() {
-  // Abandon erases nothing from the set; the batches stay registered.
-  for (StagedOutputs* batch : LiveBatches()) batch->Abandon();
-}
-
-StageFailure Failure(int err, IoOperation op, const std::string& shown, std::string reason = {}) {
+StageFailure StageFailureOf(int err, IoOperation op, const std::string& shown, std::string reason = {}) {
   if (reason.empty()) reason = std::strerror(err);
   return {DosErrorFromErrno(err, op), op, shown, std::move(reason)};
 }
@@ -99,17 +86,9 @@ void CloseQuietly(int& fd) {
 
 }  // namespace
 
-StagedOutputs::StagedOutputs() {
-  // The set must outlive the handler, so it is made before the handler is registered.
-  static const bool registered = (LiveBatches(), std::atexit(AbandonLiveBatchesAtExit), true);
-  (void)registered;
-  LiveBatches().insert(this);
-}
+StagedOutputs::StagedOutputs() = default;
 
-StagedOutputs::~StagedOutputs() {
-  Abandon();
-  LiveBatches().erase(this);
-}
+StagedOutputs::~StagedOutputs() { Abandon(); }
 
 int StagedOutputs::Stage(std::string_view dos_name, StageFailure* failure, mode_t mode_if_new) {
   const ResolvedPath resolved = ResolveForCreate(dos_name);
@@ -140,7 +119,7 @@ int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure
     }
     // A file the user made read-only stays refused, as it was before.
     if (::access(s.target.c_str(), W_OK) != 0) {
-      *failure = Failure(errno, IoOperation::kCreate, s.shown);
+      *failure = StageFailureOf(errno, IoOperation::kCreate, s.shown);
       return -1;
     }
     s.existed = true;
@@ -156,7 +135,7 @@ int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure
     s.temp = SideName(s.target, kTempSuffix);
     s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (s.fd < 0 && (errno != EEXIST || attempt > 100)) {
-      *failure = Failure(errno, IoOperation::kCreate, s.shown);
+      *failure = StageFailureOf(errno, IoOperation::kCreate, s.shown);
       return -1;
     }
   }
@@ -172,7 +151,7 @@ int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure
   const bool moded = ::fchmod(s.fd, mode) == 0;
   const int mode_errno = errno;
   if (!moded) {
-    *failure = Failure(mode_errno, IoOperation::kCreate, s.shown);
+    *failure = StageFailureOf(mode_errno, IoOperation::kCreate, s.shown);
     CloseQuietly(s.fd);
     ::unlink(s.temp.c_str());
     CloseQuietly(s.lock_fd);
@@ -190,9 +169,9 @@ StageFailure StagedOutputs::Finish(int slot) {
   if (::fsync(s.fd) != 0) {
     const int err = errno;
     CloseQuietly(s.fd);
-    return Failure(err, IoOperation::kWrite, s.shown);
+    return StageFailureOf(err, IoOperation::kWrite, s.shown);
   }
-  if (::close(std::exchange(s.fd, -1)) != 0) return Failure(errno, IoOperation::kClose, s.shown);
+  if (::close(std::exchange(s.fd, -1)) != 0) return StageFailureOf(errno, IoOperation::kClose, s.shown);
   return {};
 }
 
@@ -235,7 +214,7 @@ StageFailure StagedOutputs::Commit() {
       }
     }
     if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
-      const StageFailure f = Failure(errno, IoOperation::kReplace, s.shown);
+      const StageFailure f = StageFailureOf(errno, IoOperation::kReplace, s.shown);
       roll_back();
       Abandon();
       return f;

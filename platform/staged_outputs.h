@@ -5,8 +5,8 @@
 // commit renames them all over their targets and syncs the folders; if any
 // step fails, the targets already replaced get their previous contents back
 // (kept meanwhile under a hard link "<name>.XXXXXX.old") and no file is left
-// beside them. Batches still open when the program exits (a run-time error,
-// a missing input) are abandoned: their temporary files are removed. After a
+// beside them. A batch that is destroyed uncommitted (a stop travelling up
+// past it: a run-time error, a missing input) removes its temporary files. After a
 // kill nothing can clean up, so staging a target first removes what a dead
 // run left beside it; a live run's files are told apart by their lock.
 #pragma once

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <set>
 #include <utility>
 
 #include "platform/full_write.h"
@@ -17,17 +15,6 @@
 namespace platform {
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
-
-// Output files still open when the program stops on an error keep what was
-// written to them so far: the user sees how far the run got.
-std::set<TextOutput*>& OpenOutputs() {
-  static std::set<TextOutput*> outputs;
-  return outputs;
-}
-
-void FlushOpenOutputsAtExit() {
-  for (TextOutput* out : OpenOutputs()) out->FlushQuietly();
-}
 
 }  // namespace
 
@@ -66,12 +53,14 @@ void TextInput::Close(std::source_location where) {
   ::close(std::exchange(fd_, -1));
 }
 
-TextOutput::~TextOutput() {
-  OpenOutputs().erase(this);
+TextOutput::~TextOutput() noexcept(false) {
   if (fd_ < 0) return;
   if (std::uncaught_exceptions() == 0) {
     Close();
   } else if (batch_ == nullptr) {
+    // A stop on its way up: the file keeps what was written to it so far,
+    // so the user sees how far the run got. A staged one is its batch's.
+    FlushQuietly();
     ::close(fd_);
   }
 }
@@ -92,10 +81,6 @@ bool TextOutput::TryCreate(std::string_view dos_name, int* error, std::string* r
   if (reason) *reason = std::move(opened.reason);
   if (opened.fd < 0) return false;
   fd_ = opened.fd;
-  // The set must outlive the handler, so it is made before the handler is registered.
-  static const bool registered = (OpenOutputs(), std::atexit(FlushOpenOutputsAtExit), true);
-  (void)registered;
-  OpenOutputs().insert(this);
   return true;
 }
 
@@ -107,7 +92,6 @@ void TextOutput::Create(std::string_view dos_name, std::source_location where) {
 
 void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, std::source_location where) {
   if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
-  OpenOutputs().erase(this);
   fd_ = -1;
   batch_ = nullptr;
   name_ = std::string(dos_name);
@@ -142,7 +126,6 @@ void TextOutput::Flush(std::source_location where) {
 void TextOutput::Close(std::source_location where) {
   if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
   Flush(where);
-  OpenOutputs().erase(this);
   if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
     fd_ = -1;
     const StageFailure failure = batch->Finish(slot_);

@@ -38,11 +38,12 @@ class TextOutput {
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
   // An output still open is closed as Close would: what is pending is
-  // written, and a failure ends the program with the run-time error report.
-  ~TextOutput();
+  // written, and a failure throws RunFailure (never while a stop is already
+  // on its way up: then what is pending is written as far as it goes).
+  ~TextOutput() noexcept(false);
 
-  // Creates the file anew (an existing one is emptied); failures end the
-  // program with the run-time error report.
+  // Creates the file anew (an existing one is emptied); throws RunFailure
+  // (the run-time error report) on failure.
   void Create(std::string_view dos_name, std::source_location where = std::source_location::current());
   bool TryCreate(std::string_view dos_name, int* error, std::string* reason = nullptr);
   // Writes a new file beside the one named, which keeps its contents until

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace {
 
@@ -33,9 +34,12 @@ INSTANTIATE_TEST_SUITE_P(Names, FileDelete,
                                            DeleteCase{"a_folder", "folder", 5}),
                          [](const auto& p) { return std::string(p.param.what); });
 
-TEST(FileDeleteDeathTest, DeleteStopsWithTheErrorNumber) {
+TEST(FileDeleteStop, DeleteStopsWithTheErrorNumber) {
   testsupport::ScratchDir dir;
-  EXPECT_EXIT(platform::DeleteFile("bbs9.inf"), ::testing::ExitedWithCode(2), "cannot delete bbs9.inf");
+  const auto stop = testsupport::StopOf([] { platform::DeleteFile("bbs9.inf"); });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 2);
+  EXPECT_NE(stop->explanation.find("cannot delete bbs9.inf"), std::string::npos) << stop->explanation;
 }
 
 }  // namespace

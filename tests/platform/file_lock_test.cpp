@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace {
 
@@ -98,12 +99,13 @@ TEST_F(FileLockTest, LockStopsTheProgramWithAccessDeniedWhenTheWaitRunsOut) {
   platform::FileLock first;
   ASSERT_TRUE(first.TryLock(Open(), 0ms));
   const int fd = Open();
-  EXPECT_EXIT(
-      {
-        platform::FileLock second;
-        second.Lock(fd, "C:\\FD\\inbound.his", 50ms);
-      },
-      ::testing::ExitedWithCode(5), "cannot lock C:\\\\FD\\\\inbound.his");
+  const auto stop = testsupport::StopOf([fd] {
+    platform::FileLock second;
+    second.Lock(fd, "C:\\FD\\inbound.his", 50ms);
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 5);
+  EXPECT_NE(stop->explanation.find("cannot lock C:\\FD\\inbound.his"), std::string::npos) << stop->explanation;
 }
 
 }  // namespace

@@ -26,10 +26,7 @@ int Report(const platform::ReplaceResult& r) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  platform::SetProgramName("output_probe");
+int Run(int argc, char** argv) {
   if (argc < 4) return 64;
   const std::string op = argv[1];
   if (op == "replace") return Report(platform::ReplaceFileAtomically(argv[2], Bytes(argv[3])));
@@ -52,4 +49,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetProgramName("output_probe");
+  try {  // as our programs' mains do
+    return Run(argc, argv);
+  } catch (const platform::RunFailure& stop) {
+    return stop.Report();
+  }
 }

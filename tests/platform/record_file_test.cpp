@@ -6,6 +6,7 @@
 #include <array>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace platform {
 namespace {
@@ -115,7 +116,7 @@ TEST(RecordFile, TwoOpensOfOneFileSeeEachOthersWrites) {
   EXPECT_EQ(seen, record);
 }
 
-TEST(RecordFileDeath, AWriteThatCannotCompleteIsError101) {
+TEST(RecordFileStop, AWriteThatCannotCompleteIsError101) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
   auto write_one = [] {
     RecordFile f;
@@ -123,10 +124,14 @@ TEST(RecordFileDeath, AWriteThatCannotCompleteIsError101) {
     const std::array<std::uint8_t, 4> rec{};
     f.Write(rec);
   };
-  EXPECT_EXIT(write_one(), ::testing::ExitedWithCode(101), "cannot write /dev/full: No space left on device");
+  const auto stop = testsupport::StopOf(write_one);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 101);
+  EXPECT_NE(stop->explanation.find("cannot write /dev/full: No space left on device"), std::string::npos)
+      << stop->explanation;
 }
 
-TEST(RecordFileDeath, ShortRecordIsError100) {
+TEST(RecordFileStop, ShortRecordIsError100) {
   ScratchDir dir;
   WriteBytes(dir / "cut.dat", "abcdefg");
   auto read_all = [] {
@@ -135,18 +140,21 @@ TEST(RecordFileDeath, ShortRecordIsError100) {
     std::uint8_t rec[3];
     while (!f.Eof()) f.Read(rec);
   };
-  EXPECT_EXIT(read_all(),
-      ::testing::ExitedWithCode(100), "cannot read cut.dat");
+  const auto stop = testsupport::StopOf(read_all);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 100);
+  EXPECT_NE(stop->explanation.find("cannot read cut.dat"), std::string::npos) << stop->explanation;
 }
 
-TEST(RecordFileDeath, OpenFailureReportsItsNumber) {
+TEST(RecordFileStop, OpenFailureReportsItsNumber) {
   ScratchDir dir;
-  EXPECT_EXIT(
-      {
-        RecordFile f;
-        f.Open("C:\\BBS\\status.dat", 6253);
-      },
-      ::testing::ExitedWithCode(3), "cannot open C:\\\\BBS\\\\status.dat");
+  const auto stop = testsupport::StopOf([] {
+    RecordFile f;
+    f.Open("C:\\BBS\\status.dat", 6253);
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 3);
+  EXPECT_NE(stop->explanation.find("cannot open C:\\BBS\\status.dat"), std::string::npos) << stop->explanation;
 }
 
 }  // namespace

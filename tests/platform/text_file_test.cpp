@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace platform {
 namespace {
@@ -49,14 +50,15 @@ TEST(TextFile, LargeOutputIsWrittenWhole) {
   EXPECT_EQ(ReadBytes(dir / "big.txt").size(), 5000u * 80u);
 }
 
-TEST(TextFileDeath, CreateInMissingDirectoryIsError3) {
+TEST(TextFileStop, CreateInMissingDirectoryIsError3) {
   ScratchDir dir;
-  EXPECT_EXIT(
-      {
-        TextOutput out;
-        out.Create("C:\\NONE\\TOP10.MSG");
-      },
-      ::testing::ExitedWithCode(3), "cannot create C:\\\\NONE\\\\TOP10.MSG");
+  const auto stop = testsupport::StopOf([] {
+    TextOutput out;
+    out.Create("C:\\NONE\\TOP10.MSG");
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 3);
+  EXPECT_NE(stop->explanation.find("cannot create C:\\NONE\\TOP10.MSG"), std::string::npos) << stop->explanation;
 }
 
 }  // namespace

@@ -22,21 +22,17 @@ TextInput::~TextInput() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TextInput::TryOpen(std::string_view dos_name, int* error, std::string* reason) {
+std::optional<Failure> TextInput::TryOpen(std::string_view dos_name) {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   name_ = std::string(dos_name);
-  OpenedFile opened = OpenExistingFile(dos_name, O_RDONLY);
-  *error = opened.error;
-  if (reason) *reason = std::move(opened.reason);
-  if (opened.fd < 0) return false;
-  fd_ = opened.fd;
-  return true;
+  Result<int> opened = OpenExistingFile(dos_name, O_RDONLY);
+  if (!opened.Ok()) return opened.Error();
+  fd_ = opened.Value();
+  return std::nullopt;
 }
 
 void TextInput::Open(std::string_view dos_name, std::source_location where) {
-  int error = 0;
-  std::string reason;
-  if (!TryOpen(dos_name, &error, &reason)) RunError(error, IoOperation::kOpen, dos_name, reason, where);
+  if (auto failure = TryOpen(dos_name)) RunError(std::move(*failure), where);
 }
 
 std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
@@ -65,29 +61,25 @@ TextOutput::~TextOutput() noexcept(false) {
   }
 }
 
-void TextOutput::FlushQuietly() {
+void TextOutput::FlushQuietly() noexcept {
   if (fd_ >= 0) WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
 }
 
-bool TextOutput::TryCreate(std::string_view dos_name, int* error, std::string* reason) {
+std::optional<Failure> TextOutput::TryCreate(std::string_view dos_name) {
   if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
   fd_ = -1;
   batch_ = nullptr;
   name_ = std::string(dos_name);
   pending_.clear();
-  OpenedFile opened = CreateFileAnew(dos_name);
-  *error = opened.error;
-  if (reason) *reason = std::move(opened.reason);
-  if (opened.fd < 0) return false;
-  fd_ = opened.fd;
-  return true;
+  Result<int> opened = CreateFileAnew(dos_name);
+  if (!opened.Ok()) return opened.Error();
+  fd_ = opened.Value();
+  return std::nullopt;
 }
 
 void TextOutput::Create(std::string_view dos_name, std::source_location where) {
-  int error = 0;
-  std::string reason;
-  if (!TryCreate(dos_name, &error, &reason)) RunError(error, IoOperation::kCreate, dos_name, reason, where);
+  if (auto failure = TryCreate(dos_name)) RunError(std::move(*failure), where);
 }
 
 void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, std::source_location where) {
@@ -96,12 +88,11 @@ void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, s
   batch_ = nullptr;
   name_ = std::string(dos_name);
   pending_.clear();
-  StageFailure failure;
-  const int slot = batch.Stage(dos_name, &failure);
-  if (slot < 0) RunError(failure.error, failure.operation, name_, failure.reason, where);
+  const Result<int> slot = batch.Stage(dos_name);
+  if (!slot.Ok()) RunError(*slot.Error(), where);
   batch_ = &batch;
-  slot_ = slot;
-  fd_ = batch.Descriptor(slot);
+  slot_ = slot.Value();
+  fd_ = batch.Descriptor(slot_);
 }
 
 void TextOutput::Write(std::string_view bytes, std::source_location where) {
@@ -128,8 +119,7 @@ void TextOutput::Close(std::source_location where) {
   Flush(where);
   if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
     fd_ = -1;
-    const StageFailure failure = batch->Finish(slot_);
-    if (failure) RunError(failure.error, failure.operation, name_, failure.reason, where);
+    if (auto failure = batch->Finish(slot_)) RunError(std::move(*failure), where);
     return;
   }
   if (::close(std::exchange(fd_, -1)) != 0)

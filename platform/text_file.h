@@ -2,11 +2,13 @@
 // Output lines end with CR LF, as the BBS software that reads them expects.
 #pragma once
 
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "common/line_reader.h"
+#include "platform/failure.h"
 #include "platform/staged_outputs.h"
 
 namespace platform {
@@ -18,13 +20,17 @@ class TextInput final : public common::LineReader {
   TextInput& operator=(const TextInput&) = delete;
   ~TextInput() override;
 
-  bool TryOpen(std::string_view dos_name, int* error, std::string* reason = nullptr);
+  // The failure (kOpen) when the file cannot be opened, for a caller that
+  // decides what it means; Open throws RunFailure instead.
+  std::optional<Failure> TryOpen(std::string_view dos_name);
   void Open(std::string_view dos_name, std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
+  // Throws RunFailure when the file is not open.
   void Close(std::source_location where = std::source_location::current());
 
  protected:
+  // Throws RunFailure on a failed read.
   std::size_t Fill(std::uint8_t* buf, std::size_t cap) override;
 
  private:
@@ -45,19 +51,20 @@ class TextOutput {
   // Creates the file anew (an existing one is emptied); throws RunFailure
   // (the run-time error report) on failure.
   void Create(std::string_view dos_name, std::source_location where = std::source_location::current());
-  bool TryCreate(std::string_view dos_name, int* error, std::string* reason = nullptr);
+  std::optional<Failure> TryCreate(std::string_view dos_name);
   // Writes a new file beside the one named, which keeps its contents until
-  // `batch` commits; Close then syncs the new file. Failures as Create.
+  // `batch` commits; Close then syncs the new file. Throws as Create.
   void CreateStaged(StagedOutputs& batch, std::string_view dos_name,
                     std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
 
+  // These throw RunFailure on a failed write (or sync, or close).
   void Write(std::string_view bytes, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view bytes, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
   // Writes what is pending, ignoring failures: for a program that is stopping.
-  void FlushQuietly();
+  void FlushQuietly() noexcept;
 
  private:
   void Flush(std::source_location where);

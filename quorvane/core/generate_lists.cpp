@@ -16,7 +16,7 @@ void GenerateLists() {
   ResetTopTable();
   WriteFileList(outputs);
   WriteTopLists(outputs);
-  if (const platform::StageFailure f = outputs.Commit()) platform::RunError(f.error, f.operation, f.file, f.reason);
+  if (auto failure = outputs.Commit()) platform::RunError(std::move(*failure));
 }
 
 void StopFileNotFound(std::string_view name, std::string_view reason) {

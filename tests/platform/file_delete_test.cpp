@@ -19,10 +19,12 @@ TEST_P(FileDelete, DeletesByDosNameOrTellsWhy) {
   testsupport::ScratchDir dir;
   testsupport::WriteBytes(dir / "bbs3.inf", "1\r\n");
   std::filesystem::create_directory(dir / "folder");
-  int error = -1;
-  const bool ok = platform::TryDeleteFile(GetParam().dos_name, &error);
-  EXPECT_EQ(ok, GetParam().error == 0);
-  EXPECT_EQ(error, GetParam().error);
+  const auto failure = platform::TryDeleteFile(GetParam().dos_name);
+  EXPECT_EQ(failure.has_value(), GetParam().error != 0);
+  EXPECT_EQ(failure ? failure->error : 0, GetParam().error);
+  if (failure) {
+    EXPECT_EQ(failure->file, GetParam().dos_name);
+  }
   EXPECT_EQ(std::filesystem::exists(dir / "bbs3.inf"), GetParam().error != 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }

@@ -21,8 +21,8 @@ std::span<const std::uint8_t> Bytes(const char* s) {
   return {reinterpret_cast<const std::uint8_t*>(s), std::strlen(s)};
 }
 
-int Report(const platform::ReplaceResult& r) {
-  std::printf("error=%d reason=%s\n", r.error, r.reason.c_str());
+int Report(const std::optional<platform::Failure>& r) {
+  std::printf("error=%d reason=%s\n", r ? r->error : 0, r ? r->reason.c_str() : "");
   return 0;
 }
 
@@ -45,7 +45,7 @@ int Run(int argc, char** argv) {
       out.Write(argv[i + 1]);
       out.Close();
     }
-    if (const auto f = batch.Commit()) platform::RunError(f.error, f.operation, f.file, f.reason);
+    if (auto failure = batch.Commit()) platform::RunError(std::move(*failure));
     return 0;
   }
   return 64;

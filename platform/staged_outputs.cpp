@@ -16,6 +16,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/host_path.h"
+#include "platform/signal_cleanup.h"
 
 namespace platform {
 
@@ -27,6 +28,7 @@ struct StagedOutputs::Slot {
   int fd = -1;         // the temporary file, open for writing until Finish
   int lock_fd = -1;    // keeps the lock that marks the temporary file as live
   int backup_lock_fd = -1;
+  int signal_ticket = -1;  // the temporary file, for a kill by signal
   bool existed = false;
   bool placed = false;  // renamed over its target
 };
@@ -142,10 +144,16 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
   }
 
   RemoveLeftovers(DirectoryOf(s.target), FileNameOf(s.target));
-  for (int attempt = 0; s.fd < 0; ++attempt) {
-    s.temp = SideName(s.target, kTempSuffix);
-    s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (s.fd < 0 && (errno != EEXIST || attempt > 100)) return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
+  {
+    // Made and listed for the signal handler in one step.
+    const signal_cleanup::HoldSignals hold;
+    for (int attempt = 0; s.fd < 0; ++attempt) {
+      s.temp = SideName(s.target, kTempSuffix);
+      s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (s.fd < 0 && (errno != EEXIST || attempt > 100))
+        return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
+    }
+    s.signal_ticket = signal_cleanup::Add(s.temp);
   }
   // The lock tells a later run that this file is not a dead run's leftover;
   // the second descriptor keeps it (and so the file) after the first is closed.
@@ -160,6 +168,7 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
     Failure failure = FailureFromErrno(errno, IoOperation::kCreate, s.shown);
     CloseQuietly(s.fd);
     ::unlink(s.temp.c_str());
+    signal_cleanup::Remove(s.signal_ticket);
     CloseQuietly(s.lock_fd);
     return failure;
   }
@@ -183,6 +192,9 @@ std::optional<Failure> StagedOutputs::Finish(int slot) {
 
 std::optional<Failure> StagedOutputs::Commit() {
   std::optional<Failure> failure = FinishAll();
+  // A signal that arrives while the targets are being replaced is delivered
+  // once they all are, or all are put back: never half a batch.
+  const signal_cleanup::HoldSignals hold;
   if (!failure) failure = PlaceAll();
   if (!failure) failure = SyncFolders();
   if (failure) {
@@ -264,6 +276,7 @@ void StagedOutputs::Abandon() noexcept {
     CloseQuietly(s.fd);
     if (!s.placed && !s.temp.empty()) ::unlink(s.temp.c_str());
     if (!s.backup.empty()) ::unlink(s.backup.c_str());
+    signal_cleanup::Remove(s.signal_ticket);
     CloseQuietly(s.lock_fd);
     CloseQuietly(s.backup_lock_fd);
   }

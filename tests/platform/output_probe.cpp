@@ -4,6 +4,9 @@
 //   replace-host PATH TEXT   ReplaceHostFileAtomically, the same
 //   text NAME TEXT           a text output written and left to its destructor
 //   staged NAME TEXT...      text outputs staged together, closed, committed
+//   staged-killed SIGNAL NAME TEXT   staged and written, then the signal
+//                            (TERM, HUP or INT) before the commit
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,6 +50,18 @@ int Run(int argc, char** argv) {
     }
     if (auto failure = batch.Commit()) platform::RunError(std::move(*failure));
     return 0;
+  }
+  if (op == "staged-killed" && argc == 5) {
+    const std::string name = argv[2];
+    const int sig = name == "TERM" ? SIGTERM : name == "HUP" ? SIGHUP : name == "INT" ? SIGINT : 0;
+    if (sig == 0) return 64;
+    platform::StagedOutputs batch;
+    platform::TextOutput out;
+    out.CreateStaged(batch, argv[3]);
+    out.Write(argv[4]);
+    out.Close();
+    ::raise(sig);
+    return 0;  // not reached: the signal ends the probe
   }
   return 64;
 }

@@ -76,8 +76,8 @@ void WriteSettingsBlock() {
   const bool replaced = !ReadWhole(*path, now) && now == executable;
   platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kReplace, *path,
                      failure->reason + (replaced ? "; the program file holds the new paths, but they may not "
-                                                 "outlast a crash"
-                                               : "; the paths are not stored"));
+                                                   "outlast a crash"
+                                                 : "; the paths are not stored"));
 }
 
 }  // namespace hobrin

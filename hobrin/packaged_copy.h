@@ -18,8 +18,9 @@ inline constexpr const char* kPackageRootVariable = "HOBRIN_PACKAGE_ROOT";
 // one the variable names, if any.
 std::vector<std::string> PackageRoots();
 
-// Ends the run with error 5 and a line saying how to make the BBS's own copy
-// when the running executable is a file an installed package lists.
+// Throws platform::RunFailure (error 5, with a line saying how to make the
+// BBS's own copy) when the running executable is a file an installed package
+// lists.
 void RefusePackagedCopy();
 
 }  // namespace hobrin

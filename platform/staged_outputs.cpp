@@ -132,7 +132,8 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
   mode_t mode = mode_if_new;
   struct stat st;
   if (::stat(s.target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return Failure{dos_error::kAccessDenied, IoOperation::kCreate, s.shown, "Is a directory", 0};
+    if (S_ISDIR(st.st_mode))
+      return Failure{dos_error::kAccessDenied, IoOperation::kCreate, s.shown, "Is a directory", 0};
     // A file the user made read-only stays refused, as it was before.
     if (::access(s.target.c_str(), W_OK) != 0) return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
     s.existed = true;

@@ -5,10 +5,11 @@
 // commit renames them all over their targets and syncs the folders; if any
 // step fails, the targets already replaced get their previous contents back
 // (kept meanwhile under a hard link "<name>.XXXXXX.old") and no file is left
-// beside them. A batch that is destroyed uncommitted (a stop travelling up
-// past it: a run-time error, a missing input) removes its temporary files. After a
-// kill nothing can clean up, so staging a target first removes what a dead
-// run left beside it; a live run's files are told apart by their lock.
+// beside them. A batch destroyed uncommitted (a stop travelling up past it:
+// a run-time error, a missing input) removes its temporary files, and so does
+// a kill by SIGHUP, SIGINT or SIGTERM (signal_cleanup.h). After a kill -9
+// nothing can clean up, so staging a target first removes what a dead run
+// left beside it; a live run's files are told apart by their lock.
 #pragma once
 
 #include <sys/types.h>

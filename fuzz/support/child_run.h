@@ -23,8 +23,8 @@ struct ChildEnd {
 // input from /dev/null; its return value is its exit code. The body calls a
 // program's entry and reports a stop as that program's main does; a child
 // that ends any other way (an exit() from deep inside, a signal) has not
-// `exited`. Output goes to
-// files in `log_dir`. The child is ended after `seconds`.
+// `exited`. Output goes to files in `log_dir`. The child is ended after
+// `seconds`.
 ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::path& log_dir, unsigned seconds,
                     const std::function<int()>& body);
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "tests/support/scratch_dir.h"
 #include "tests/support/stop_of.h"
 
@@ -59,6 +64,32 @@ TEST(TextFileStop, CreateInMissingDirectoryIsError3) {
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->failure.error, 3);
   EXPECT_NE(stop->explanation.find("cannot create C:\\NONE\\TOP10.MSG"), std::string::npos) << stop->explanation;
+}
+
+// A stop that passes open outputs on its way up: a plain one keeps what was
+// written to it so far (the user sees how far the run got); a staged one
+// leaves nothing, and its target stays as it was.
+TEST(TextFileStop, AStopPassingOpenOutputsKeepsThePlainOneAndDropsTheStagedOne) {
+  ScratchDir dir;
+  WriteBytes(dir / "TOP10.MSG", "yesterday");
+  const auto stop = testsupport::StopOf([] {
+    TextOutput plain;
+    plain.Create("FList.txt");
+    plain.WriteLine("Area 1");
+    StagedOutputs batch;
+    TextOutput staged;
+    staged.CreateStaged(batch, "TOP10.MSG");
+    staged.WriteLine("today");
+    RunError(dos_error::kDiskRead, IoOperation::kRead, "C:\\BBS\\FILES.DIR", "Input/output error");
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.file, "C:\\BBS\\FILES.DIR");
+  EXPECT_EQ(ReadBytes(dir / "FList.txt"), "Area 1\r\n");
+  EXPECT_EQ(ReadBytes(dir / "TOP10.MSG"), "yesterday");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"FList.txt", "TOP10.MSG"}));
 }
 
 }  // namespace

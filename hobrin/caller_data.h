@@ -24,6 +24,8 @@ struct CallerData {
   common::Real48 DownloadK;
 };
 
+// These throw platform::RunFailure for a file that cannot be opened or read
+// and for a number that is none.
 // The user database's directory, from `bbs_path` + "status.dat".
 std::string ReadStatusFile(std::string_view bbs_path);
 

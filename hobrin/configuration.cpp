@@ -1,7 +1,5 @@
 #include "hobrin/configuration.h"
 
-#include <cstdlib>
-
 #include "common/ascii_case.h"
 #include "hobrin/executable_settings.h"
 #include "hobrin/packaged_copy.h"
@@ -56,7 +54,6 @@ void RunConfiguration() {
   WriteSettingsBlock();
   con.WriteLine();
   con.Flush();
-  std::exit(0);
 }
 
 }  // namespace hobrin

@@ -11,6 +11,8 @@ namespace hobrin {
 // was typed, blanks removed, a closing backslash, letters a-z upper-cased.
 std::string CleanPath(std::string_view typed, std::string_view fallback);
 
-[[noreturn]] void RunConfiguration();
+// Asks for both paths and stores them; the run ends after it. Throws
+// platform::RunFailure when the program file cannot be changed.
+void RunConfiguration();
 
 }  // namespace hobrin

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/atomic_file.h"
@@ -21,26 +21,24 @@ namespace {
   platform::RunError(platform::dos_error::kFileNotOpen, platform::IoOperation::kOpen, file, reason);
 }
 
-bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* reason) {
+// The failure (kRead) when the file cannot be read whole.
+std::optional<platform::Failure> ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *reason = std::strerror(errno);
-    return false;
-  }
+  if (fd < 0) return platform::FailureFromErrno(errno, platform::IoOperation::kRead, path);
   std::uint8_t buf[1 << 16];
   for (;;) {
     const ssize_t got = ::read(fd, buf, sizeof buf);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      *reason = std::strerror(errno);
+      auto failure = platform::FailureFromErrno(errno, platform::IoOperation::kRead, path);
       ::close(fd);
-      return false;
+      return failure;
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), buf, buf + got);
   }
   ::close(fd);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -63,25 +61,23 @@ void WriteSettingsBlock() {
   if (!platform::IsWritable(*path)) CannotRewrite(*path, "the program file is read-only");
   if (!platform::IsWritable(platform::DirectoryOf(*path))) CannotRewrite(*path, "its folder is read-only");
   std::vector<std::uint8_t> executable;
-  std::string reason;
-  if (!ReadWhole(*path, executable, &reason)) CannotRewrite(*path, reason);
+  if (const auto failure = ReadWhole(*path, executable)) CannotRewrite(*path, failure->reason);
   // Read to its end without finding the block: nothing is written.
   if (!PatchSettingsBlock(executable, Settings()))
     platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, *path,
                        "the settings block (marker I.D-AREA) is not in the file; the paths are not stored");
   // Whatever step of the replacement failed (writing the copy, fsync, close
   // or the rename), the paths did not reach the program file.
-  const platform::ReplaceResult result = platform::ReplaceHostFileAtomically(*path, executable);
-  if (result.error == 0) return;
+  const auto failure = platform::ReplaceHostFileAtomically(*path, executable);
+  if (!failure) return;
   // A step after the rename (syncing the folder) can fail too: then the file
   // already holds the new paths, and the line must not say otherwise.
   std::vector<std::uint8_t> now;
-  std::string unused;
-  const bool replaced = ReadWhole(*path, now, &unused) && now == executable;
+  const bool replaced = !ReadWhole(*path, now) && now == executable;
   platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kReplace, *path,
-                     result.reason + (replaced ? "; the program file holds the new paths, but they may not "
-                                                 "outlast a crash"
-                                               : "; the paths are not stored"));
+                     failure->reason + (replaced ? "; the program file holds the new paths, but they may not "
+                                                   "outlast a crash"
+                                                 : "; the paths are not stored"));
 }
 
 }  // namespace hobrin

@@ -15,10 +15,11 @@ bool PatchSettingsBlock(std::vector<std::uint8_t>& executable, const SettingsBlo
 // Writes the in-memory settings block into the running executable. A running
 // executable cannot be opened for writing here, so a patched copy is written
 // beside it and renamed over it, keeping its permissions and length: a failure
-// part way leaves the old one whole. Every failure ends the run with the
-// run-time error report: 103 when the executable cannot be read or replaced
-// (read-only, or its directory read-only), 100 when the marker is not found,
-// 101 when the copy cannot be written whole, synced, closed or renamed.
+// part way leaves the old one whole. Every failure throws
+// platform::RunFailure (the run-time error report): 103 when the executable
+// cannot be read or replaced (read-only, or its directory read-only), 100
+// when the marker is not found, 101 when the copy cannot be written whole,
+// synced, closed or renamed.
 void WriteSettingsBlock();
 
 }  // namespace hobrin

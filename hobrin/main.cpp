@@ -11,5 +11,10 @@
 
 int main(int argc, char** argv) {
   platform::SetProgramName("hobrin");
-  return hobrin::Start(std::vector<std::string>(argv + 1, argv + argc));
+  try {
+    return hobrin::Start(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const platform::RunFailure& stop) {
+    // Everything below has closed its files and put its outputs back.
+    return stop.Report();
+  }
 }

@@ -27,16 +27,16 @@ struct NodeState {
 std::string StateFileName(std::string_view node_text);
 
 // Refuses a node text that would name a file elsewhere (holding '/', '\' or
-// ':'): run-time error 3, before anything is opened.
+// ':'): throws platform::RunFailure, error 3, before anything is opened.
 void CheckNodeText(std::string_view node_text);
 
 void WriteNodeState(platform::TextOutput& out, const NodeState& state);
 // Four numbers, one from each line; a missing line reads as 0 and leaves the
-// state incomplete.
+// state incomplete. A text that is no number throws platform::RunFailure (106).
 NodeState ReadNodeState(common::LineReader& in, std::string_view file_name);
-// Error 106 for a state that is not complete: a logon that failed or was cut
-// short left it, and its zeros would send the logoff to record 0 (the
-// mailer's header) with the caller's whole totals.
+// Throws platform::RunFailure (106) for a state that is not complete: a
+// logon that failed or was cut short left it, and its zeros would send the
+// logoff to record 0 (the mailer's header) with the caller's whole totals.
 void RefuseIncompleteState(const NodeState& state, std::string_view file_name);
 
 }  // namespace hobrin

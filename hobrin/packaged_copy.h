@@ -21,8 +21,8 @@ const char* PackagedPath();
 // its own name. An empty or missing `packaged` is nothing installed.
 bool IsPackagedCopy(const std::string& running, const std::string& packaged);
 
-// Ends the run with error 5 and a line saying how to make the BBS's own copy
-// when the running executable is the packaged copy.
+// Throws platform::RunFailure (error 5, with a line saying how to make the
+// BBS's own copy) when the running executable is the packaged copy.
 void RefusePackagedCopy();
 
 }  // namespace hobrin

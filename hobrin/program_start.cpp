@@ -16,7 +16,10 @@ int Start(const std::vector<std::string>& words) {
       return AnswerInfoRequest(request);
   platform::Console::Instance().ClearScreen();
   const CommandLine line = ReadCommandLine(words);
-  if (line.mode == RunMode::Configure) RunConfiguration();
+  if (line.mode == RunMode::Configure) {
+    RunConfiguration();
+    return 0;
+  }
   ShowBanner();
   RunHistory(line.mode, line.node_text);
   platform::Console::Instance().Flush();

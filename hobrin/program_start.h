@@ -8,7 +8,8 @@
 
 namespace hobrin {
 
-// Returns the exit code of a complete run; failures end the process earlier.
+// Returns the exit code of a complete run; a failure throws
+// platform::RunFailure, which main reports.
 int Start(const std::vector<std::string>& words);
 
 }  // namespace hobrin

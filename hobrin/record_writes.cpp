@@ -9,47 +9,46 @@ namespace hobrin {
 void AppendRecord(platform::RecordFile& file, std::int64_t count, std::span<const std::uint8_t> record,
                   std::source_location where) {
   file.Seek(count, where);
-  std::string reason;
-  if (file.TryWrite(record, &reason)) return;
+  auto failure = file.TryWrite(record);
+  if (!failure) return;
+  std::string& reason = failure->reason;
   const std::int64_t whole = count * static_cast<std::int64_t>(file.RecordSize());
-  std::string undo;
-  if (file.TryTruncate(whole, &undo)) {
+  if (const auto undo = file.TryTruncate(whole); !undo) {
     reason += "; the file was cut back to its " + std::to_string(count) + " whole records";
   } else {
-    reason += "; cutting the partial record off failed as well (" + undo + "): the file now ends in a partial record";
+    reason += "; cutting the partial record off failed as well (" + undo->reason +
+              "): the file now ends in a partial record";
   }
-  platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, file.Name(), reason, where);
+  platform::RunError(std::move(*failure), where);
 }
 
-void WithdrawAppend(platform::RecordFile& file, std::int64_t count, const platform::StageFailure& failure,
+void WithdrawAppend(platform::RecordFile& file, std::int64_t count, platform::Failure failure,
                     std::source_location where) {
   const std::int64_t whole = count * static_cast<std::int64_t>(file.RecordSize());
-  std::string reason = failure.reason;
-  std::string undo;
-  if (file.TryTruncate(whole, &undo)) {
-    reason += "; the record appended to " + file.Name() + " was cut off again, so FrontDoor's files are as they were";
+  if (const auto undo = file.TryTruncate(whole); !undo) {
+    failure.reason += "; the record appended to " + file.Name() + " was cut off again, so FrontDoor's files are as they were";
   } else {
-    reason += "; cutting the record appended to " + file.Name() + " off again failed as well (" + undo +
-              "): it stays there, holding the logon's values";
+    failure.reason += "; cutting the record appended to " + file.Name() + " off again failed as well (" + undo->reason +
+                      "): it stays there, holding the logon's values";
   }
-  platform::RunError(failure.error, failure.operation, failure.file, reason, where);
+  platform::RunError(std::move(failure), where);
 }
 
 void RewriteRecord(platform::RecordFile& file, std::int64_t index, std::span<const std::uint8_t> record,
                    std::span<const std::uint8_t> old, std::source_location where) {
   file.Seek(index, where);
-  std::string reason;
-  if (file.TryWrite(record, &reason)) return;
+  auto failure = file.TryWrite(record);
+  if (!failure) return;
+  std::string& reason = failure->reason;
   // The record lies inside the file, so a failed write cannot change the
   // length; it may have changed some of the record's bytes.
-  std::string undo;
-  if (file.TryWrite(old, &undo)) {
+  if (const auto undo = file.TryWrite(old); !undo) {
     reason += "; record " + std::to_string(index) + " was put back as it was";
   } else {
-    reason += "; putting record " + std::to_string(index) + " back failed as well (" + undo +
+    reason += "; putting record " + std::to_string(index) + " back failed as well (" + undo->reason +
               "): it may hold part of the new record";
   }
-  platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, file.Name(), reason, where);
+  platform::RunError(std::move(*failure), where);
 }
 
 }  // namespace hobrin

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/record_file.h"
-#include "platform/staged_outputs.h"
+#include "platform/failure.h"
 
 namespace hobrin {
 
@@ -23,8 +23,7 @@ void AppendRecord(platform::RecordFile& file, std::int64_t count, std::span<cons
 // after the file's `count` records: the file is cut back to those records
 // before the run ends with that failure's report, so the history is as it
 // was before the run.
-[[noreturn]] void WithdrawAppend(platform::RecordFile& file, std::int64_t count,
-                                 const platform::StageFailure& failure,
+[[noreturn]] void WithdrawAppend(platform::RecordFile& file, std::int64_t count, platform::Failure failure,
                                  std::source_location where = std::source_location::current());
 
 // Writes `record` over record `index`, whose bytes until now are `old`. When

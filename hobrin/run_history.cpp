@@ -162,16 +162,15 @@ void RunHistory(RunMode mode, std::string_view node_text) {
     // with it: the run fails, so FrontDoor's files must be as they were.
     if (logon) {
       WriteNodeState(state_out, logon_state);
-      const platform::StageFailure failure = state_out.TryClose();
+      std::optional<platform::Failure> failure = state_out.TryClose();
       if (failure && remote) {
         // Nor may what reached the state file name the record: the next
         // logon of another node takes its number.
-        int error = 0;
         platform::TextOutput emptied;
-        if (emptied.TryCreate(state_name, &error)) (void)emptied.TryClose();
-        WithdrawAppend(history, count, failure);
+        if (!emptied.TryCreate(state_name)) (void)emptied.TryClose();
+        WithdrawAppend(history, count, std::move(*failure));
       }
-      if (failure) platform::RunError(failure.error, failure.operation, failure.file, failure.reason);
+      if (failure) platform::RunError(std::move(*failure));
     }
     if (remote) {
       LastCallBlock block = LastCallBlockFor(record);

@@ -18,9 +18,10 @@ inline constexpr std::chrono::milliseconds kHistoryLockWait{15000};
 std::chrono::milliseconds HistoryLockWait();
 
 // The history's record count, from its length: a partial last record is
-// error 100, as counting record by record would find.
+// error 100 (thrown as platform::RunFailure), as counting record by record would find.
 std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name);
 
+// Throws platform::RunFailure on any failure; FrontDoor's files keep whole records.
 void RunHistory(RunMode mode, std::string_view node_text);
 
 }  // namespace hobrin

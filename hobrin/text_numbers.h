@@ -14,8 +14,8 @@ namespace hobrin {
 
 // Skips blanks and control bytes, line ends included, then takes the text up
 // to the next such byte: a sign and decimal digits, or "$" and hex digits.
-// Anything else, or a value outside the longint range, ends the run with
-// error 106 naming `file`. The end of the file before a number gives 0.
+// Anything else, or a value outside the longint range, throws
+// platform::RunFailure, error 106 naming `file`. The end of the file before a number gives 0.
 std::int32_t ReadNumber(common::LineReader& in, std::string_view file,
                         std::source_location where = std::source_location::current());
 // The same, telling the end of the file apart from a 0 that is written.

@@ -1,7 +1,6 @@
 #include "platform/atomic_file.h"
 
 #include "platform/full_write.h"
-#include "platform/runtime_error.h"
 #include "platform/staged_outputs.h"
 
 namespace platform {
@@ -9,33 +8,28 @@ namespace {
 
 // One file staged and committed alone; any failure leaves the old file whole
 // and nothing beside it.
-ReplaceResult WriteAndCommit(StagedOutputs& batch, int slot, const StageFailure& staged,
-                             std::span<const std::uint8_t> bytes) {
-  if (slot < 0) return {staged.error, staged.reason};
-  if (const int err = WriteFully(batch.Descriptor(slot), bytes.data(), bytes.size()); err != 0) {
+std::optional<Failure> WriteAndCommit(StagedOutputs& batch, const Result<int>& slot,
+                                      std::span<const std::uint8_t> bytes, const std::string& shown) {
+  if (!slot.Ok()) return slot.Error();
+  if (const int err = WriteFully(batch.Descriptor(slot.Value()), bytes.data(), bytes.size()); err != 0) {
     batch.Abandon();
-    return {dos_error::kDiskWrite, WriteFailureReason(err)};
+    return Failure{dos_error::kDiskWrite, IoOperation::kWrite, shown, WriteFailureReason(err), 0};
   }
-  if (const StageFailure f = batch.Commit()) return {f.error, f.reason};
-  return {};
+  return batch.Commit();
 }
 
 }  // namespace
 
-ReplaceResult ReplaceFileAtomically(std::string_view dos_name, std::span<const std::uint8_t> bytes,
-                                    mode_t mode_if_new) {
+std::optional<Failure> ReplaceFileAtomically(std::string_view dos_name, std::span<const std::uint8_t> bytes,
+                                             mode_t mode_if_new) {
   StagedOutputs batch;
-  StageFailure failure;
-  const int slot = batch.Stage(dos_name, &failure, mode_if_new);
-  return WriteAndCommit(batch, slot, failure, bytes);
+  return WriteAndCommit(batch, batch.Stage(dos_name, mode_if_new), bytes, std::string(dos_name));
 }
 
-ReplaceResult ReplaceHostFileAtomically(const std::string& host_path, std::span<const std::uint8_t> bytes,
-                                        mode_t mode_if_new) {
+std::optional<Failure> ReplaceHostFileAtomically(const std::string& host_path, std::span<const std::uint8_t> bytes,
+                                                 mode_t mode_if_new) {
   StagedOutputs batch;
-  StageFailure failure;
-  const int slot = batch.StageHost(host_path, &failure, mode_if_new);
-  return WriteAndCommit(batch, slot, failure, bytes);
+  return WriteAndCommit(batch, batch.StageHost(host_path, mode_if_new), bytes, host_path);
 }
 
 }  // namespace platform

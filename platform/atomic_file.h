@@ -1,7 +1,7 @@
 // Replacing a file that holds a user's settings without ever leaving a
 // half-written one: write beside it, fsync, rename over it, fsync the folder
-// (see staged_outputs.h). Every failure of these steps is returned, and none
-// leaves a file beside the target; the old file stays as it was.
+// (see staged_outputs.h). Every failure of these steps is handed back, and
+// none leaves a file beside the target; the old file stays as it was.
 #pragma once
 
 #include <cstdint>
@@ -12,20 +12,17 @@
 
 #include <sys/types.h>
 
-namespace platform {
+#include "platform/failure.h"
 
-struct ReplaceResult {
-  int error = 0;       // DOS error number, 0 on success
-  std::string reason;  // the host's words when error != 0
-};
+namespace platform {
 
 // `dos_name` is resolved like any created file (an existing file of another
 // letter case is the one replaced; a symbolic link is followed). The new file
 // keeps the old one's permissions, or takes `mode_if_new` under the umask.
-ReplaceResult ReplaceFileAtomically(std::string_view dos_name, std::span<const std::uint8_t> bytes,
-                                    mode_t mode_if_new = 0666);
+std::optional<Failure> ReplaceFileAtomically(std::string_view dos_name, std::span<const std::uint8_t> bytes,
+                                             mode_t mode_if_new = 0666);
 // The same for a host path (a program's own executable, say).
-ReplaceResult ReplaceHostFileAtomically(const std::string& host_path, std::span<const std::uint8_t> bytes,
-                                        mode_t mode_if_new = 0666);
+std::optional<Failure> ReplaceHostFileAtomically(const std::string& host_path, std::span<const std::uint8_t> bytes,
+                                                 mode_t mode_if_new = 0666);
 
 }  // namespace platform

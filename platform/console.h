@@ -23,7 +23,7 @@ class Console {
   void WriteLine(std::string_view cp437_text = {});
   void Flush();
   // Flush for a run whose output is its result (--help, a listing): output
-  // that could not be written ends the run with error 101, never exit 0.
+  // that could not be written throws RunFailure (error 101), never exit 0.
   void FlushOrStop();
 
   // The ANSI sequences, for tests.

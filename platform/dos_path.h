@@ -29,7 +29,7 @@ ResolvedPath ResolveForCreate(std::string_view dos_name);
 std::string UnresolvedReason(std::string_view dos_name, int error);
 
 bool HoldsNul(std::string_view dos_name);
-// For names built from file contents: a NUL byte ends the run with error 3,
+// For names built from file contents: a NUL byte throws RunFailure (error 3),
 // the plain line saying which `source` (a setting, a record field) held it.
 void RefuseNulName(std::string_view dos_name, IoOperation op, std::string_view source);
 

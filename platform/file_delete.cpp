@@ -4,40 +4,26 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/dos_path.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
 
-bool TryDeleteFile(std::string_view dos_name, int* error, std::string* reason) {
+std::optional<Failure> TryDeleteFile(std::string_view dos_name) {
+  const std::string shown(dos_name);
   const ResolvedPath resolved = ResolveExisting(dos_name);
-  if (resolved.error) {
-    *error = resolved.error;
-    if (reason) *reason = UnresolvedReason(dos_name, resolved.error);
-    return false;
-  }
+  if (resolved.error)
+    return Failure{resolved.error, IoOperation::kDelete, shown, UnresolvedReason(dos_name, resolved.error), 0};
   struct stat st;
-  if (::lstat(resolved.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    *error = dos_error::kAccessDenied;
-    if (reason) *reason = "Is a directory";
-    return false;
-  }
-  if (::unlink(resolved.host.c_str()) != 0) {
-    const int err = errno;
-    *error = DosErrorFromErrno(err, IoOperation::kDelete);
-    if (reason) *reason = std::strerror(err);
-    return false;
-  }
-  *error = 0;
-  return true;
+  if (::lstat(resolved.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return Failure{dos_error::kAccessDenied, IoOperation::kDelete, shown, "Is a directory", 0};
+  if (::unlink(resolved.host.c_str()) != 0) return FailureFromErrno(errno, IoOperation::kDelete, shown);
+  return std::nullopt;
 }
 
 void DeleteFile(std::string_view dos_name, std::source_location where) {
-  int error = 0;
-  std::string reason;
-  if (!TryDeleteFile(dos_name, &error, &reason)) RunError(error, IoOperation::kDelete, dos_name, reason, where);
+  if (auto failure = TryDeleteFile(dos_name)) RunError(std::move(*failure), where);
 }
 
 }  // namespace platform

@@ -25,16 +25,16 @@ struct flock WholeFile(short type) {
 
 FileLock::~FileLock() { Unlock(); }
 
-bool FileLock::TryLock(int fd, std::chrono::milliseconds wait, std::string* reason) {
+std::optional<Failure> FileLock::TryLock(int fd, std::string_view dos_name, std::chrono::milliseconds wait) {
+  const auto refused = [dos_name](std::string reason) {
+    return Failure{dos_error::kAccessDenied, IoOperation::kLock, std::string(dos_name), std::move(reason), 0};
+  };
   Unlock();
   // Our own descriptor of the same open file: the lock is held and let go
   // through it, so closing `fd` (and the host handing its number to another
   // file) can never make Unlock touch a file it did not lock.
   const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) {
-    if (reason) *reason = std::strerror(errno);
-    return false;
-  }
+  if (own < 0) return refused(std::strerror(errno));
   // The wait is the sum of the pauses slept, not a reading of the clock: a
   // clock that stands still (a test's faked time, say) must not make it endless.
   std::chrono::milliseconds waited{0};
@@ -43,18 +43,16 @@ bool FileLock::TryLock(int fd, std::chrono::milliseconds wait, std::string* reas
     struct flock fl = WholeFile(F_WRLCK);
     if (::fcntl(own, F_OFD_SETLK, &fl) == 0) {
       fd_ = own;
-      return true;
+      return std::nullopt;
     }
     const int err = errno;
     if (err != EAGAIN && err != EACCES && err != EINTR) {
-      if (reason) *reason = std::strerror(err);
       ::close(own);
-      return false;
+      return refused(std::strerror(err));
     }
     if (waited >= wait) {
-      if (reason) *reason = "still locked by another run after " + std::to_string(wait.count() / 1000) + " s";
       ::close(own);
-      return false;
+      return refused("still locked by another run after " + std::to_string(wait.count() / 1000) + " s");
     }
     std::this_thread::sleep_for(pause);
     waited += pause;
@@ -63,8 +61,7 @@ bool FileLock::TryLock(int fd, std::chrono::milliseconds wait, std::string* reas
 }
 
 void FileLock::Lock(int fd, std::string_view dos_name, std::chrono::milliseconds wait, std::source_location where) {
-  std::string reason;
-  if (!TryLock(fd, wait, &reason)) RunError(dos_error::kAccessDenied, IoOperation::kLock, dos_name, reason, where);
+  if (auto failure = TryLock(fd, dos_name, wait)) RunError(std::move(*failure), where);
 }
 
 void FileLock::Unlock() {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
+
+#include "platform/failure.h"
 
 namespace platform {
 
@@ -21,11 +24,11 @@ class FileLock {
   // `wait` for another holder to let go. The lock belongs to this open file
   // (not to the process), so another open of the same file in this process
   // is held off as well. The lock keeps a descriptor of its own: it stays
-  // held when `fd` is closed, until Unlock or the end of the process. False
-  // when the wait ran out or the host refused.
-  bool TryLock(int fd, std::chrono::milliseconds wait, std::string* reason = nullptr);
-  // The same, ending the program with the run-time error report (access
-  // denied) when the lock cannot be had.
+  // held when `fd` is closed, until Unlock or the end of the process. Hands
+  // back the failure (kLock, access denied, naming `dos_name`) when the wait
+  // ran out or the host refused; nothing when the lock is taken.
+  std::optional<Failure> TryLock(int fd, std::string_view dos_name, std::chrono::milliseconds wait);
+  // The same, throwing RunFailure when the lock cannot be had.
   void Lock(int fd, std::string_view dos_name, std::chrono::milliseconds wait,
             std::source_location where = std::source_location::current());
   bool IsHeld() const { return fd_ >= 0; }

@@ -5,44 +5,40 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 #include "platform/dos_path.h"
-#include "platform/runtime_error.h"
 
 namespace platform {
 namespace {
 
-OpenedFile Unresolved(std::string_view dos_name, int dos_code) {
-  return {-1, dos_code, UnresolvedReason(dos_name, dos_code)};
+Failure Unresolved(std::string_view dos_name, int dos_code, IoOperation op) {
+  return {dos_code, op, std::string(dos_name), UnresolvedReason(dos_name, dos_code), 0};
 }
 
-OpenedFile Open(const std::string& host, int flags, IoOperation op) {
+Result<int> Open(std::string_view dos_name, const std::string& host, int flags, IoOperation op) {
   const int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const int err = errno;
-    return {-1, DosErrorFromErrno(err, op), std::strerror(err)};
-  }
+  if (fd < 0) return FailureFromErrno(errno, op, std::string(dos_name));
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    return {-1, dos_error::kAccessDenied, "Is a directory"};
+    return Failure{dos_error::kAccessDenied, op, std::string(dos_name), "Is a directory", 0};
   }
-  return {fd, 0, {}};
+  return fd;
 }
 
 }  // namespace
 
-OpenedFile OpenExistingFile(std::string_view dos_name, int flags) {
+Result<int> OpenExistingFile(std::string_view dos_name, int flags) {
   const ResolvedPath resolved = ResolveExisting(dos_name);
-  if (resolved.error) return Unresolved(dos_name, resolved.error);
-  return Open(resolved.host, flags, IoOperation::kOpen);
+  if (resolved.error) return Unresolved(dos_name, resolved.error, IoOperation::kOpen);
+  return Open(dos_name, resolved.host, flags, IoOperation::kOpen);
 }
 
-OpenedFile CreateFileAnew(std::string_view dos_name) {
+Result<int> CreateFileAnew(std::string_view dos_name) {
   const ResolvedPath resolved = ResolveForCreate(dos_name);
-  if (resolved.error) return Unresolved(dos_name, resolved.error);
-  return Open(resolved.host, O_WRONLY | O_CREAT | O_TRUNC, IoOperation::kCreate);
+  if (resolved.error) return Unresolved(dos_name, resolved.error, IoOperation::kCreate);
+  return Open(dos_name, resolved.host, O_WRONLY | O_CREAT | O_TRUNC, IoOperation::kCreate);
 }
 
 }  // namespace platform

@@ -40,7 +40,7 @@ RecordFile::~RecordFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool RecordFile::TryOpen(std::string_view dos_name, std::size_t record_size, int* error, std::string* reason) {
+std::optional<Failure> RecordFile::TryOpen(std::string_view dos_name, std::size_t record_size) {
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -50,19 +50,14 @@ bool RecordFile::TryOpen(std::string_view dos_name, std::size_t record_size, int
   position_ = 0;
   length_ = -1;
   DropBuffer();
-  OpenedFile opened = OpenExistingFile(dos_name, O_RDWR);
-  *error = opened.error;
-  if (reason) *reason = std::move(opened.reason);
-  if (opened.fd < 0) return false;
-  fd_ = opened.fd;
-  return true;
+  Result<int> opened = OpenExistingFile(dos_name, O_RDWR);
+  if (!opened.Ok()) return opened.Error();
+  fd_ = opened.Value();
+  return std::nullopt;
 }
 
 void RecordFile::Open(std::string_view dos_name, std::size_t record_size, std::source_location where) {
-  int error = 0;
-  std::string reason;
-  if (!TryOpen(dos_name, record_size, &error, &reason))
-    RunError(error, IoOperation::kOpen, dos_name, reason, where);
+  if (auto failure = TryOpen(dos_name, record_size)) RunError(std::move(*failure), where);
 }
 
 void RecordFile::RequireOpen(std::source_location where) const {
@@ -128,11 +123,8 @@ std::span<const std::uint8_t> RecordFile::ReadView(std::size_t size, std::source
   return straddle_;
 }
 
-bool RecordFile::TryWrite(std::span<const std::uint8_t> record, std::string* reason) {
-  if (fd_ < 0) {
-    *reason = "file is not open";
-    return false;
-  }
+std::optional<Failure> RecordFile::TryWrite(std::span<const std::uint8_t> record) {
+  if (fd_ < 0) return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_, "file is not open", 0};
   DropBuffer();
   length_ = -1;
   std::size_t done = 0;
@@ -140,34 +132,31 @@ bool RecordFile::TryWrite(std::span<const std::uint8_t> record, std::string* rea
       err != 0) {
     // A write that takes nothing leaves errno as it was: it says nothing.
     const std::string cause = err < 0 ? "the host took no bytes (disk full)" : std::strerror(err);
-    *reason = done == 0 ? cause : cause + " after " + std::to_string(done) + " of " +
-                                      std::to_string(record.size()) + " bytes";
-    return false;
+    return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_,
+                   done == 0 ? cause
+                             : cause + " after " + std::to_string(done) + " of " + std::to_string(record.size()) +
+                                   " bytes",
+                   0};
   }
   position_ += static_cast<std::int64_t>(done);
-  return true;
+  return std::nullopt;
 }
 
 void RecordFile::Write(std::span<const std::uint8_t> record, std::source_location where) {
   RequireOpen(where);
-  std::string reason;
-  if (!TryWrite(record, &reason)) RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, reason, where);
+  if (auto failure = TryWrite(record)) RunError(std::move(*failure), where);
 }
 
-bool RecordFile::TryTruncate(std::int64_t byte_length, std::string* reason) {
-  if (fd_ < 0) {
-    *reason = "file is not open";
-    return false;
-  }
+std::optional<Failure> RecordFile::TryTruncate(std::int64_t byte_length) {
+  if (fd_ < 0) return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_, "file is not open", 0};
   DropBuffer();
   length_ = -1;
   int interrupted = 0;
   while (::ftruncate(fd_, byte_length) != 0) {
     if (errno == EINTR && ++interrupted < kInterruptRetries) continue;
-    *reason = std::strerror(errno);
-    return false;
+    return FailureFromErrno(errno, IoOperation::kWrite, name_);
   }
-  return true;
+  return std::nullopt;
 }
 
 void RecordFile::Seek(std::int64_t record_index, std::source_location where) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace platform {
 
 class RecordFile {
@@ -22,11 +24,11 @@ class RecordFile {
   RecordFile& operator=(RecordFile&& other) noexcept;
   ~RecordFile();
 
-  // Opens `dos_name` for reading and writing. On failure returns false and
-  // leaves the DOS error number in *error (the caller decides what it means).
-  bool TryOpen(std::string_view dos_name, std::size_t record_size, int* error,
-               std::string* reason = nullptr);
-  // The same, ending the program with the run-time error report on failure.
+  // Opens `dos_name` for reading and writing. On failure hands back the
+  // failure (kOpen) for the caller to decide what it means.
+  std::optional<Failure> TryOpen(std::string_view dos_name, std::size_t record_size);
+  // The same, throwing RunFailure (the run-time error report) on failure.
+  // So do the calls below that take a source location, on theirs.
   void Open(std::string_view dos_name, std::size_t record_size,
             std::source_location where = std::source_location::current());
 
@@ -45,13 +47,13 @@ class RecordFile {
   // A write the host takes no bytes of, or that keeps being interrupted, is
   // incomplete too: it is never retried without end.
   void Write(std::span<const std::uint8_t> record, std::source_location where = std::source_location::current());
-  // The same, returning false with the host's words (and how far it got)
-  // instead of ending the program, for a caller that must repair the file
+  // The same, handing the failure back (error 101, the host's words and how
+  // far it got) instead of stopping, for a caller that must repair the file
   // first. Bytes before the failure may have reached the file; the position
   // stays where it was.
-  bool TryWrite(std::span<const std::uint8_t> record, std::string* reason);
+  std::optional<Failure> TryWrite(std::span<const std::uint8_t> record);
   // Cuts the file to `byte_length` bytes (or extends it with zeros).
-  bool TryTruncate(std::int64_t byte_length, std::string* reason);
+  std::optional<Failure> TryTruncate(std::int64_t byte_length);
   void Seek(std::int64_t record_index, std::source_location where = std::source_location::current());
   // The file's length in bytes, as the host reports it now.
   std::int64_t ByteSize(std::source_location where = std::source_location::current());

@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <set>
 #include <utility>
 
 #include "platform/dos_path.h"
 #include "platform/host_path.h"
+#include "platform/signal_cleanup.h"
 
 namespace platform {
 
@@ -28,6 +28,7 @@ struct StagedOutputs::Slot {
   int fd = -1;         // the temporary file, open for writing until Finish
   int lock_fd = -1;    // keeps the lock that marks the temporary file as live
   int backup_lock_fd = -1;
+  int signal_ticket = -1;  // the temporary file, for a kill by signal
   bool existed = false;
   bool placed = false;  // renamed over its target
 };
@@ -37,23 +38,6 @@ namespace {
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::string_view kBackupSuffix = ".old";
 constexpr std::size_t kRandomChars = 6;
-
-// Batches still open when the program exits: a stop through the run-time
-// error report or a missing input file must not leave temporary files.
-std::set<StagedOutputs*>& LiveBatches() {
-  static std::set<StagedOutputs*> batches;
-  return batches;
-}
-
-void AbandonLiveBatchesAtExit() {
-  // Abandon erases nothing from the set; the batches stay registered.
-  for (StagedOutputs* batch : LiveBatches()) batch->Abandon();
-}
-
-StageFailure Failure(int err, IoOperation op, const std::string& shown, std::string reason = {}) {
-  if (reason.empty()) reason = std::strerror(err);
-  return {DosErrorFromErrno(err, op), op, shown, std::move(reason)};
-}
 
 std::string RandomChars() {
   static std::mt19937 gen{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
@@ -93,38 +77,52 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
   }
 }
 
-void CloseQuietly(int& fd) {
+// The previous file keeps a second name until every rename is done, locked
+// as a live run's; none where the host has no hard links (then it cannot be
+// put back).
+struct SecondName {
+  std::string path;
+  int lock_fd = -1;
+};
+SecondName KeepSecondName(const std::string& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = SideName(target, kBackupSuffix);
+    if (::link(target.c_str(), name.c_str()) == 0) {
+      SecondName kept{name, ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+      if (kept.lock_fd >= 0) ::flock(kept.lock_fd, LOCK_SH | LOCK_NB);
+      return kept;
+    }
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+void CloseQuietly(int& fd) noexcept {
   if (fd >= 0) ::close(std::exchange(fd, -1));
 }
 
 }  // namespace
 
-StagedOutputs::StagedOutputs() {
-  // The set must outlive the handler, so it is made before the handler is registered.
-  static const bool registered = (LiveBatches(), std::atexit(AbandonLiveBatchesAtExit), true);
-  (void)registered;
-  LiveBatches().insert(this);
-}
+StagedOutputs::StagedOutputs() = default;
 
-StagedOutputs::~StagedOutputs() {
-  Abandon();
-  LiveBatches().erase(this);
-}
+StagedOutputs::~StagedOutputs() { Abandon(); }
 
-int StagedOutputs::Stage(std::string_view dos_name, StageFailure* failure, mode_t mode_if_new) {
+Result<int> StagedOutputs::Stage(std::string_view dos_name, mode_t mode_if_new) {
   const ResolvedPath resolved = ResolveForCreate(dos_name);
   const std::string shown(dos_name);
-  if (resolved.error) {
-    *failure = {resolved.error, IoOperation::kCreate, shown, UnresolvedReason(dos_name, resolved.error)};
-    return -1;
+  if (resolved.error)
+    return Failure{resolved.error, IoOperation::kCreate, shown, UnresolvedReason(dos_name, resolved.error), 0};
+  Result<int> slot = StageHost(resolved.host, mode_if_new);
+  if (!slot.Ok()) {
+    Failure failure = *slot.Error();
+    failure.file = shown;
+    return failure;
   }
-  const int slot = StageHost(resolved.host, failure, mode_if_new);
-  if (slot < 0) failure->file = shown;
-  else slots_[static_cast<std::size_t>(slot)].shown = shown;
+  slots_[static_cast<std::size_t>(slot.Value())].shown = shown;
   return slot;
 }
 
-int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure, mode_t mode_if_new) {
+Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_if_new) {
   Slot s;
   s.shown = host_path;
   s.target = host_path;
@@ -134,15 +132,10 @@ int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure
   mode_t mode = mode_if_new;
   struct stat st;
   if (::stat(s.target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      *failure = {dos_error::kAccessDenied, IoOperation::kCreate, s.shown, "Is a directory"};
-      return -1;
-    }
+    if (S_ISDIR(st.st_mode))
+      return Failure{dos_error::kAccessDenied, IoOperation::kCreate, s.shown, "Is a directory", 0};
     // A file the user made read-only stays refused, as it was before.
-    if (::access(s.target.c_str(), W_OK) != 0) {
-      *failure = Failure(errno, IoOperation::kCreate, s.shown);
-      return -1;
-    }
+    if (::access(s.target.c_str(), W_OK) != 0) return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
     s.existed = true;
     mode = st.st_mode & 07777;
   } else {
@@ -152,13 +145,16 @@ int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure
   }
 
   RemoveLeftovers(DirectoryOf(s.target), FileNameOf(s.target));
-  for (int attempt = 0; s.fd < 0; ++attempt) {
-    s.temp = SideName(s.target, kTempSuffix);
-    s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (s.fd < 0 && (errno != EEXIST || attempt > 100)) {
-      *failure = Failure(errno, IoOperation::kCreate, s.shown);
-      return -1;
+  {
+    // Made and listed for the signal handler in one step.
+    const signal_cleanup::HoldSignals hold;
+    for (int attempt = 0; s.fd < 0; ++attempt) {
+      s.temp = SideName(s.target, kTempSuffix);
+      s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (s.fd < 0 && (errno != EEXIST || attempt > 100))
+        return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
     }
+    s.signal_ticket = signal_cleanup::Add(s.temp);
   }
   // The lock tells a later run that this file is not a dead run's leftover;
   // the second descriptor keeps it (and so the file) after the first is closed.
@@ -169,14 +165,13 @@ int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure
     [[maybe_unused]] const int ignored = ::fchown(s.fd, st.st_uid, st.st_gid);
   }
   // After the owner, which would clear set-id bits.
-  const bool moded = ::fchmod(s.fd, mode) == 0;
-  const int mode_errno = errno;
-  if (!moded) {
-    *failure = Failure(mode_errno, IoOperation::kCreate, s.shown);
+  if (::fchmod(s.fd, mode) != 0) {
+    Failure failure = FailureFromErrno(errno, IoOperation::kCreate, s.shown);
     CloseQuietly(s.fd);
     ::unlink(s.temp.c_str());
+    signal_cleanup::Remove(s.signal_ticket);
     CloseQuietly(s.lock_fd);
-    return -1;
+    return failure;
   }
   slots_.push_back(std::move(s));
   return static_cast<int>(slots_.size() - 1);
@@ -184,70 +179,68 @@ int StagedOutputs::StageHost(const std::string& host_path, StageFailure* failure
 
 int StagedOutputs::Descriptor(int slot) const { return slots_.at(static_cast<std::size_t>(slot)).fd; }
 
-StageFailure StagedOutputs::Finish(int slot) {
+std::optional<Failure> StagedOutputs::Finish(int slot) {
   Slot& s = slots_.at(static_cast<std::size_t>(slot));
-  if (s.fd < 0) return {};
+  if (s.fd < 0) return std::nullopt;
   if (::fsync(s.fd) != 0) {
     const int err = errno;
     CloseQuietly(s.fd);
-    return Failure(err, IoOperation::kWrite, s.shown);
+    return FailureFromErrno(err, IoOperation::kWrite, s.shown);
   }
-  if (::close(std::exchange(s.fd, -1)) != 0) return Failure(errno, IoOperation::kClose, s.shown);
-  return {};
+  if (::close(std::exchange(s.fd, -1)) != 0) return FailureFromErrno(errno, IoOperation::kClose, s.shown);
+  return std::nullopt;
 }
 
-StageFailure StagedOutputs::Commit() {
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (StageFailure f = Finish(static_cast<int>(i))) {
-      Abandon();
-      return f;
+std::optional<Failure> StagedOutputs::Commit() {
+  std::optional<Failure> failure = FinishAll();
+  // A signal that arrives while the targets are being replaced is delivered
+  // once they all are, or all are put back: never half a batch.
+  const signal_cleanup::HoldSignals hold;
+  if (!failure) failure = PlaceAll();
+  if (!failure) failure = SyncFolders();
+  if (failure) {
+    RollBack();
+  } else {
+    for (Slot& s : slots_) {
+      s.placed = false;
+      s.temp.clear();  // now the target's name
     }
   }
-  // Puts back what the renames so far replaced, newest first.
-  const auto roll_back = [this] {
-    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
-      Slot& s = *it;
-      if (!s.placed) continue;
-      if (!s.backup.empty()) {
-        // Should this fail, the backup is the only copy left: it stays, as
-        // the name is forgotten either way.
-        [[maybe_unused]] const int ignored = ::rename(s.backup.c_str(), s.target.c_str());
-        s.backup.clear();
-      } else if (!s.existed) {
-        ::unlink(s.target.c_str());
-      }
-      s.placed = false;
-    }
-  };
-  std::vector<std::string> folders;
+  Abandon();  // removes what is left beside the targets and lets the locks go
+  return failure;
+}
+
+std::optional<Failure> StagedOutputs::FinishAll() {
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (auto failure = Finish(static_cast<int>(i))) return failure;
+  return std::nullopt;
+}
+
+std::optional<Failure> StagedOutputs::PlaceAll() {
   for (Slot& s : slots_) {
     if (s.existed) {
-      // The previous file keeps a second name until every rename is done.
-      for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = SideName(s.target, kBackupSuffix);
-        if (::link(s.target.c_str(), name.c_str()) == 0) {
-          s.backup = name;
-          s.backup_lock_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-          if (s.backup_lock_fd >= 0) ::flock(s.backup_lock_fd, LOCK_SH | LOCK_NB);
-          break;
-        }
-        if (errno != EEXIST) break;  // no hard links here: this one cannot be put back
-      }
+      SecondName kept = KeepSecondName(s.target);
+      s.backup = std::move(kept.path);
+      s.backup_lock_fd = kept.lock_fd;
     }
-    if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
-      const StageFailure f = Failure(errno, IoOperation::kReplace, s.shown);
-      roll_back();
-      Abandon();
-      return f;
-    }
+    if (::rename(s.temp.c_str(), s.target.c_str()) != 0)
+      return FailureFromErrno(errno, IoOperation::kReplace, s.shown);
     s.placed = true;
+  }
+  return std::nullopt;
+}
+
+std::optional<Failure> StagedOutputs::SyncFolders() const {
+  // The renames last only once the folders are on disk; each folder once,
+  // in the order first staged, named by its first output.
+  std::vector<std::pair<std::string, std::string>> folders;  // folder, shown
+  for (const Slot& s : slots_) {
     const std::string folder = DirectoryOf(s.target);
     bool known = false;
-    for (const auto& f : folders) known |= (f == folder);
-    if (!known) folders.push_back(folder);
+    for (const auto& f : folders) known |= (f.first == folder);
+    if (!known) folders.emplace_back(folder, s.shown);
   }
-  // The renames last only once the folders are on disk.
-  for (const std::string& folder : folders) {
+  for (const auto& [folder, shown] : folders) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int err = dir < 0 ? errno : 0;
     if (dir >= 0) {
@@ -255,30 +248,36 @@ StageFailure StagedOutputs::Commit() {
       if (::fsync(dir) != 0 && errno != EINVAL) err = errno;
       ::close(dir);
     }
-    if (err != 0) {
-      std::string shown;
-      for (const Slot& s : slots_)
-        if (DirectoryOf(s.target) == folder && shown.empty()) shown = s.shown;
-      const StageFailure f{dos_error::kDiskWrite, IoOperation::kWrite, shown,
-                           std::string("its folder cannot be synced: ") + std::strerror(err)};
-      roll_back();
-      Abandon();
-      return f;
-    }
+    if (err != 0)
+      return Failure{dos_error::kDiskWrite, IoOperation::kWrite, shown,
+                     std::string("its folder cannot be synced: ") + std::strerror(err), 0};
   }
-  for (Slot& s : slots_) {
-    s.placed = false;
-    s.temp.clear();  // now the target's name
-  }
-  Abandon();  // removes the backups and lets the locks go
-  return {};
+  return std::nullopt;
 }
 
-void StagedOutputs::Abandon() {
+void StagedOutputs::RollBack() noexcept {
+  // Newest first, so a target staged twice ends as it began.
+  for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
+    Slot& s = *it;
+    if (!s.placed) continue;
+    if (!s.backup.empty()) {
+      // Should this fail, the backup is the only copy left: it stays, as
+      // the name is forgotten either way.
+      [[maybe_unused]] const int ignored = ::rename(s.backup.c_str(), s.target.c_str());
+      s.backup.clear();
+    } else if (!s.existed) {
+      ::unlink(s.target.c_str());
+    }
+    s.placed = false;
+  }
+}
+
+void StagedOutputs::Abandon() noexcept {
   for (Slot& s : slots_) {
     CloseQuietly(s.fd);
     if (!s.placed && !s.temp.empty()) ::unlink(s.temp.c_str());
     if (!s.backup.empty()) ::unlink(s.backup.c_str());
+    signal_cleanup::Remove(s.signal_ticket);
     CloseQuietly(s.lock_fd);
     CloseQuietly(s.backup_lock_fd);
   }

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <set>
 #include <utility>
 
 #include "platform/full_write.h"
@@ -18,38 +16,23 @@ namespace platform {
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
 
-// Output files still open when the program stops on an error keep what was
-// written to them so far: the user sees how far the run got.
-std::set<TextOutput*>& OpenOutputs() {
-  static std::set<TextOutput*> outputs;
-  return outputs;
-}
-
-void FlushOpenOutputsAtExit() {
-  for (TextOutput* out : OpenOutputs()) out->FlushQuietly();
-}
-
 }  // namespace
 
 TextInput::~TextInput() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TextInput::TryOpen(std::string_view dos_name, int* error, std::string* reason) {
+std::optional<Failure> TextInput::TryOpen(std::string_view dos_name) {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   name_ = std::string(dos_name);
-  OpenedFile opened = OpenExistingFile(dos_name, O_RDONLY);
-  *error = opened.error;
-  if (reason) *reason = std::move(opened.reason);
-  if (opened.fd < 0) return false;
-  fd_ = opened.fd;
-  return true;
+  Result<int> opened = OpenExistingFile(dos_name, O_RDONLY);
+  if (!opened.Ok()) return opened.Error();
+  fd_ = opened.Value();
+  return std::nullopt;
 }
 
 void TextInput::Open(std::string_view dos_name, std::source_location where) {
-  int error = 0;
-  std::string reason;
-  if (!TryOpen(dos_name, &error, &reason)) RunError(error, IoOperation::kOpen, dos_name, reason, where);
+  if (auto failure = TryOpen(dos_name)) RunError(std::move(*failure), where);
 }
 
 std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
@@ -66,58 +49,50 @@ void TextInput::Close(std::source_location where) {
   ::close(std::exchange(fd_, -1));
 }
 
-TextOutput::~TextOutput() {
-  OpenOutputs().erase(this);
+TextOutput::~TextOutput() noexcept(false) {
   if (fd_ < 0) return;
   if (std::uncaught_exceptions() == 0) {
     Close();
   } else if (batch_ == nullptr) {
+    // A stop on its way up: the file keeps what was written to it so far,
+    // so the user sees how far the run got. A staged one is its batch's.
+    FlushQuietly();
     ::close(fd_);
   }
 }
 
-void TextOutput::FlushQuietly() {
+void TextOutput::FlushQuietly() noexcept {
   if (fd_ >= 0) WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
 }
 
-bool TextOutput::TryCreate(std::string_view dos_name, int* error, std::string* reason) {
+std::optional<Failure> TextOutput::TryCreate(std::string_view dos_name) {
   if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
   fd_ = -1;
   batch_ = nullptr;
   name_ = std::string(dos_name);
   pending_.clear();
-  OpenedFile opened = CreateFileAnew(dos_name);
-  *error = opened.error;
-  if (reason) *reason = std::move(opened.reason);
-  if (opened.fd < 0) return false;
-  fd_ = opened.fd;
-  // The set must outlive the handler, so it is made before the handler is registered.
-  static const bool registered = (OpenOutputs(), std::atexit(FlushOpenOutputsAtExit), true);
-  (void)registered;
-  OpenOutputs().insert(this);
-  return true;
+  Result<int> opened = CreateFileAnew(dos_name);
+  if (!opened.Ok()) return opened.Error();
+  fd_ = opened.Value();
+  return std::nullopt;
 }
 
 void TextOutput::Create(std::string_view dos_name, std::source_location where) {
-  int error = 0;
-  std::string reason;
-  if (!TryCreate(dos_name, &error, &reason)) RunError(error, IoOperation::kCreate, dos_name, reason, where);
+  if (auto failure = TryCreate(dos_name)) RunError(std::move(*failure), where);
 }
 
 void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, std::source_location where) {
   if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
-  OpenOutputs().erase(this);
   fd_ = -1;
   batch_ = nullptr;
   name_ = std::string(dos_name);
   pending_.clear();
-  StageFailure failure;
-  const int slot = batch.Stage(dos_name, &failure);
-  if (slot < 0) RunError(failure.error, failure.operation, name_, failure.reason, where);
+  const Result<int> slot = batch.Stage(dos_name);
+  if (!slot.Ok()) RunError(*slot.Error(), where);
   batch_ = &batch;
-  slot_ = slot;
-  fd_ = batch.Descriptor(slot);
+  slot_ = slot.Value();
+  fd_ = batch.Descriptor(slot_);
 }
 
 void TextOutput::Write(std::string_view bytes, std::source_location where) {
@@ -139,29 +114,27 @@ void TextOutput::Flush(std::source_location where) {
              where);
 }
 
-StageFailure TextOutput::TryClose() {
-  if (fd_ < 0) return {dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open"};
+std::optional<Failure> TextOutput::TryClose() {
+  if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open"};
   const int err = WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
-  OpenOutputs().erase(this);
   if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
     fd_ = -1;
-    StageFailure failure = batch->Finish(slot_);
-    if (err != 0) return {dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err)};
-    failure.file = name_;
+    std::optional<Failure> failure = batch->Finish(slot_);
+    if (err != 0) return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err)};
+    if (failure) failure->file = name_;
     return failure;
   }
   const int closed = ::close(std::exchange(fd_, -1));
   const int close_errno = errno;
-  if (err != 0) return {dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err)};
-  if (closed != 0) return {dos_error::kDiskWrite, IoOperation::kClose, name_, std::strerror(close_errno)};
-  return {};
+  if (err != 0) return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err)};
+  if (closed != 0) return Failure{dos_error::kDiskWrite, IoOperation::kClose, name_, std::strerror(close_errno)};
+  return std::nullopt;
 }
 
 void TextOutput::Close(std::source_location where) {
   if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
-  const StageFailure failure = TryClose();
-  if (failure) RunError(failure.error, failure.operation, failure.file, failure.reason, where);
+  if (auto failure = TryClose()) RunError(std::move(*failure), where);
 }
 
 }  // namespace platform

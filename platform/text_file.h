@@ -2,11 +2,13 @@
 // Output lines end with CR LF, as the BBS software that reads them expects.
 #pragma once
 
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "common/line_reader.h"
+#include "platform/failure.h"
 #include "platform/staged_outputs.h"
 
 namespace platform {
@@ -18,13 +20,17 @@ class TextInput final : public common::LineReader {
   TextInput& operator=(const TextInput&) = delete;
   ~TextInput() override;
 
-  bool TryOpen(std::string_view dos_name, int* error, std::string* reason = nullptr);
+  // The failure (kOpen) when the file cannot be opened, for a caller that
+  // decides what it means; Open throws RunFailure instead.
+  std::optional<Failure> TryOpen(std::string_view dos_name);
   void Open(std::string_view dos_name, std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
+  // Throws RunFailure when the file is not open.
   void Close(std::source_location where = std::source_location::current());
 
  protected:
+  // Throws RunFailure on a failed read.
   std::size_t Fill(std::uint8_t* buf, std::size_t cap) override;
 
  private:
@@ -38,29 +44,31 @@ class TextOutput {
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
   // An output still open is closed as Close would: what is pending is
-  // written, and a failure ends the program with the run-time error report.
-  ~TextOutput();
+  // written, and a failure throws RunFailure (never while a stop is already
+  // on its way up: then what is pending is written as far as it goes).
+  ~TextOutput() noexcept(false);
 
-  // Creates the file anew (an existing one is emptied); failures end the
-  // program with the run-time error report.
+  // Creates the file anew (an existing one is emptied); throws RunFailure
+  // (the run-time error report) on failure.
   void Create(std::string_view dos_name, std::source_location where = std::source_location::current());
-  bool TryCreate(std::string_view dos_name, int* error, std::string* reason = nullptr);
+  std::optional<Failure> TryCreate(std::string_view dos_name);
   // Writes a new file beside the one named, which keeps its contents until
-  // `batch` commits; Close then syncs the new file. Failures as Create.
+  // `batch` commits; Close then syncs the new file. Throws as Create.
   void CreateStaged(StagedOutputs& batch, std::string_view dos_name,
                     std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
 
+  // These throw RunFailure on a failed write (or sync, or close).
   void Write(std::string_view bytes, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view bytes, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
   // As Close, but a failure is handed back instead of ending the program, so
   // the caller can first undo what the file was to go with. The file is
   // closed either way.
-  StageFailure TryClose();
+  std::optional<Failure> TryClose();
   // Writes what is pending, ignoring failures: for a program that is stopping.
-  void FlushQuietly();
+  void FlushQuietly() noexcept;
 
  private:
   void Flush(std::source_location where);

@@ -4,7 +4,13 @@
 
 int main(int argc, char** argv) {
   platform::SetProgramName("quorvane");
-  const int code = quorvane::RunQuorvane(argc, argv);
+  int code = 0;
+  try {
+    code = quorvane::RunQuorvane(argc, argv);
+  } catch (const platform::RunFailure& stop) {
+    // Everything below has closed its files and put its outputs back.
+    code = stop.Report();
+  }
   platform::Console::Instance().Flush();
   return code;
 }

@@ -13,8 +13,6 @@
 namespace fuzz {
 namespace {
 
-struct RunErrorRaised {};
-
 std::filesystem::path MakeWorkDir() {
   // Memory-backed when the host has it: the whole-program targets make and
   // remove an installation for every input.
@@ -38,15 +36,11 @@ void Check(bool ok, std::string_view what) {
 }
 
 bool RaisesRunError(const std::function<void()>& body) {
-  // The hook runs first thing in the report; throwing from it leaves the
-  // report unwritten and the process alive.
-  platform::SetBeforeExitHook([] { throw RunErrorRaised{}; });
   try {
     body();
-  } catch (const RunErrorRaised&) {
+  } catch (const platform::RunFailure&) {
     return true;
   }
-  platform::SetBeforeExitHook(nullptr);
   return false;
 }
 

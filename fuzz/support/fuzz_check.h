@@ -1,6 +1,6 @@
 // What every fuzz target needs: a failed invariant is a finding (it aborts,
-// so libFuzzer keeps the input), a run-time error can be caught instead of
-// ending the process, and a private folder for files the readers open.
+// so libFuzzer keeps the input), a run-time error caught as the stop it is,
+// and a private folder for files the readers open.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,8 @@ namespace fuzz {
 // Aborts with `what` when `ok` is false.
 void Check(bool ok, std::string_view what);
 
-// Runs `body`; true when it ended in the run-time error report, which is
-// caught here instead of ending the process (its texts are still printed).
+// Runs `body`; true when it stopped with a failure (platform::RunFailure),
+// which is caught here unreported, as a program's main would catch it.
 bool RaisesRunError(const std::function<void()>& body);
 
 // A folder of this process, made on first use and removed at exit.

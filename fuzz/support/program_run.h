@@ -1,10 +1,6 @@
-// Whole-program targets: the program's own start runs in a forked child, in
-// a scratch installation, with a time limit, and the parent looks at what it
-// left on disk. The child's coverage is handed back to the parent, so
-// libFuzzer is guided by the program's code and not only by the harness.
-//
-// Link with -Wl,--wrap=exit: every exit of the child, the run-time error
-// report's included, passes through the harness, which records the code.
+// Whole-program targets: the program's own start runs in a forked child (see
+// child_run.h), in a scratch installation, and the parent looks at what it
+// left on disk and how it ended.
 #pragma once
 
 #include <filesystem>
@@ -14,23 +10,9 @@
 #include <string_view>
 
 #include "fixtures/support/tree_snapshot.h"
+#include "fuzz/support/child_run.h"
 
 namespace fuzz {
-
-struct ChildEnd {
-  bool exited = false;  // ended through exit() (a return from the body included)
-  int code = -1;        // its exit code
-  bool timed_out = false;
-  int signal = 0;          // the signal that ended it otherwise
-  bool sanitizer = false;  // a sanitizer reported and ended it
-  std::string out, err;    // what it wrote on standard output and error
-};
-
-// Runs `body` in a child whose current directory is `cwd`, with standard
-// input from /dev/null; its return value is its exit code. Output goes to
-// files in `log_dir`. The child is ended after `seconds`.
-ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::path& log_dir, unsigned seconds,
-                    const std::function<int()>& body);
 
 // A fresh scratch folder for one run of a whole-program target: the
 // installation `inst` with drive C: in `inst/C`, a file beside it in

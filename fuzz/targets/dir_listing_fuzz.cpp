@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile(file, fuzz::AsText(data, size));
 
   platform::RecordFile dir;
-  int error = 0;
-  fuzz::Check(dir.TryOpen(file.string(), kSize, &error), "the listing opens");
+  fuzz::Check(!dir.TryOpen(file.string(), kSize), "the listing opens");
   quorvane::ResetTopTable();
   std::size_t files = 0;
   std::int64_t blocks = 0;

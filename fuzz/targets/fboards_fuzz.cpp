@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile(file, fuzz::AsText(data, size));
 
   platform::RecordFile table;
-  int error = 0;
-  fuzz::Check(table.TryOpen(file.string(), kSize, &error), "the table opens");
+  fuzz::Check(!table.TryOpen(file.string(), kSize), "the table opens");
   std::size_t read = 0;
   quorvane::AreaRecord area;
   const bool failed = fuzz::RaisesRunError([&] {

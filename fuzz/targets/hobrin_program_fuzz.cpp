@@ -105,7 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.FdPath = fd_path;
     settings.BbsPath = bbs_path;
     settings.DropFileName = drop_name;
-    return hobrin::Start(words);
+    try {  // as main does
+      return hobrin::Start(words);
+    } catch (const platform::RunFailure& stop) {
+      return stop.Report();
+    }
   });
   const fuzz::TreeSnapshot after = fixtures::SnapshotTree(scratch);
 

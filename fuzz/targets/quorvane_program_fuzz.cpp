@@ -82,7 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::SetProgramName("quorvane");
     char program[] = "quorvane", word[] = "AUTO";
     char* argv[] = {program, word, nullptr};
-    const int code = quorvane::RunQuorvane(2, argv);
+    int code = 0;
+    try {  // as main does
+      code = quorvane::RunQuorvane(2, argv);
+    } catch (const platform::RunFailure& stop) {
+      code = stop.Report();
+    }
     platform::Console::Instance().Flush();
     return code;
   });

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = fuzz::WorkDir() / "user.lst";
   fuzz::WriteFile(file, fuzz::AsText(data, size));
   platform::RecordFile users;
-  int error = 0;
-  fuzz::Check(users.TryOpen(file.string(), kSize, &error), "user.lst opens");
+  fuzz::Check(!users.TryOpen(file.string(), kSize), "user.lst opens");
   const std::size_t records = size / kSize;
   std::array<std::uint8_t, kSize> record{};
   const auto check_record = [&](std::size_t n) {

@@ -6,7 +6,8 @@
 
 namespace quorvane {
 
-// Returns the program's exit code.
+// Returns the program's exit code; a failure throws platform::RunFailure
+// (quorvane::FileNotFound among them), which main reports.
 int RunQuorvane(int argc, char** argv);
 
 }  // namespace quorvane

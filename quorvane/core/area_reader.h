@@ -11,8 +11,8 @@
 
 namespace quorvane {
 
-// Opens `dos_name` for reading and writing, as record files are, or stops
-// with "File not found: " and `shown_name`.
+// Opens `dos_name` for reading and writing, as record files are, or throws
+// FileNotFound ("File not found: " and `shown_name`).
 void OpenOrStop(platform::RecordFile& file, std::string_view dos_name, std::string_view shown_name,
                 std::size_t record_size);
 

@@ -24,9 +24,7 @@ void CopyListHeader(platform::TextOutput& list) {
   if (name.empty()) return;  // no header configured
   platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
   platform::TextInput header;
-  int error = 0;
-  std::string reason;
-  if (!header.TryOpen(name, &error, &reason)) StopFileNotFound(name, reason);
+  if (const auto failure = header.TryOpen(name)) StopFileNotFound(name, failure->reason);
   while (!header.AtEnd()) list.WriteLine(header.ReadLine(kHeaderLineChars));
   header.Close();
 }

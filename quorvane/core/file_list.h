@@ -11,7 +11,8 @@
 namespace quorvane {
 
 // Writes FList.txt beside the current one, in `outputs`, which puts it in
-// place with the other lists once the whole run is done.
+// place with the other lists once the whole run is done. Throws
+// platform::RunFailure (FileNotFound for a missing input).
 void WriteFileList(platform::StagedOutputs& outputs);
 
 // The pieces, for the writer and its tests.

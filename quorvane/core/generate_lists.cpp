@@ -1,10 +1,6 @@
 #include "quorvane/core/generate_lists.h"
 
-#include <cstdlib>
-#include <cstdio>
-
 #include "platform/console.h"
-#include "platform/runtime_error.h"
 #include "platform/staged_outputs.h"
 #include "quorvane/core/file_list.h"
 #include "quorvane/core/top_lists.h"
@@ -20,20 +16,24 @@ void GenerateLists() {
   ResetTopTable();
   WriteFileList(outputs);
   WriteTopLists(outputs);
-  if (const platform::StageFailure f = outputs.Commit())
-    platform::RunError(f.error, f.operation, f.file, f.reason);
+  if (auto failure = outputs.Commit()) platform::RunError(std::move(*failure));
 }
 
 void StopFileNotFound(std::string_view name, std::string_view reason) {
+  if (reason.empty()) reason = "it cannot be opened";
+  throw FileNotFound(platform::Failure{platform::dos_error::kFileNotFound, platform::IoOperation::kOpen,
+                                       std::string(name), std::string(reason), 0});
+}
+
+int FileNotFound::Report() const {
   auto& console = platform::Console::Instance();
-  if (!platform::RunBeforeExitHook()) console.ClearScreen();
+  if (!ScreenGivenBack()) console.ClearScreen();
   console.Write("File not found: ");
-  console.Write(name);
+  console.Write(failure().file);
   console.WriteLine();
   console.Flush();
-  if (reason.empty()) reason = "it cannot be opened";
-  platform::ExplainFailure(platform::IoOperation::kOpen, name, reason);
-  std::exit(2);
+  platform::ExplainFailure(failure().operation, failure().file, failure().reason);
+  return 2;
 }
 
 }  // namespace quorvane

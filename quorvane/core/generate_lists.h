@@ -4,14 +4,26 @@
 
 #include <string_view>
 
+#include "platform/runtime_error.h"
+
 namespace quorvane {
 
+// Throws platform::RunFailure (FileNotFound among them) when an input is
+// missing or an output cannot be written; the lists are then as they were.
 void GenerateLists();
 
-// "File not found: " and the name on the plain console, exit code 2. The
-// host's reason, when known, goes to the plain-language line on stderr. A
-// full-screen program is taken down first through the host's before-exit
-// hook; without one (the unattended run) the screen is cleared.
+// A list run stopped by an input that cannot be opened. Its report is
+// "File not found: " and the name on the plain console, exit code 2; the
+// host's reason, when known, goes to the plain-language line on stderr.
+// Without a full screen given back on the way (the unattended run) the
+// screen is cleared first.
+class FileNotFound final : public platform::RunFailure {
+ public:
+  using RunFailure::RunFailure;
+  int Report() const override;
+};
+
+// Throws FileNotFound for `name`.
 [[noreturn]] void StopFileNotFound(std::string_view name, std::string_view reason = {});
 
 }  // namespace quorvane

@@ -13,8 +13,7 @@ ListSettings& Settings() {
 
 bool LoadSettings() {
   platform::RecordFile file;
-  int error = 0;
-  if (!file.TryOpen("Flist.cnf", common::RecordSize<ListSettings>(), &error)) return false;
+  if (file.TryOpen("Flist.cnf", common::RecordSize<ListSettings>())) return false;
   std::uint8_t bytes[common::RecordSize<ListSettings>()];
   file.Read(bytes);
   common::Decode(std::span<const std::uint8_t>(bytes), Settings());
@@ -25,8 +24,8 @@ bool LoadSettings() {
 void SaveSettings() {
   std::uint8_t bytes[common::RecordSize<ListSettings>()] = {};
   common::Encode(Settings(), bytes);
-  const auto result = platform::ReplaceFileAtomically("FList.cnf", bytes);
-  if (result.error) platform::RunError(result.error, platform::IoOperation::kCreate, "FList.cnf", result.reason);
+  if (const auto failure = platform::ReplaceFileAtomically("FList.cnf", bytes))
+    platform::RunError(failure->error, platform::IoOperation::kCreate, "FList.cnf", failure->reason);
 }
 
 }  // namespace quorvane

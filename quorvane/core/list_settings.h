@@ -23,10 +23,10 @@ ListSettings& Settings();
 
 // Reads FList.cnf from the current directory. False (settings untouched)
 // when it cannot be opened for reading and writing; a file shorter than one
-// record ends the program with the run-time error report.
+// record throws platform::RunFailure (the run-time error report).
 bool LoadSettings();
 // Replaces FList.cnf with the settings record, atomically: a failed save
-// leaves the previous file whole and ends with the run-time error report.
+// leaves the previous file whole and throws platform::RunFailure.
 void SaveSettings();
 
 }  // namespace quorvane

@@ -9,6 +9,7 @@
 namespace quorvane {
 
 // Writes TOP10.MSG, then TOP10.CLR, beside the current ones, in `outputs`.
+// Throws platform::RunFailure.
 void WriteTopLists(platform::StagedOutputs& outputs);
 
 // The whole contents of each file, for the writer and its tests.

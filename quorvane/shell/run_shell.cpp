@@ -37,12 +37,16 @@ int RunInteractiveShell(bool settings_loaded) {
   }
   ListShell shell(*backend);
   shell.Init();
-  // A missing input file or a failed save ends the program from inside a
-  // command: the screen goes back to the console first.
-  platform::SetBeforeExitHook([&shell] { shell.Shutdown(); });
-  shell.Run();
+  // A missing input file or a failed save stops the run from inside a
+  // command: the screen goes back to the console before main reports it.
+  try {
+    shell.Run();
+  } catch (platform::RunFailure& stop) {
+    shell.Shutdown();
+    stop.NoteScreenGivenBack();
+    throw;
+  }
   shell.Shutdown();
-  platform::SetBeforeExitHook(nullptr);
   return 0;
 }
 

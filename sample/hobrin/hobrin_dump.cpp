@@ -149,7 +149,11 @@ int Dump(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   platform::SetProgramName("hobrin-dump");
-  const int code = Dump(argc, argv);
-  platform::Console::Instance().FlushOrStop();  // a listing that was not written is no success
-  return code;
+  try {
+    const int code = Dump(argc, argv);
+    platform::Console::Instance().FlushOrStop();  // a listing that was not written is no success
+    return code;
+  } catch (const platform::RunFailure& stop) {
+    return stop.Report();
+  }
 }

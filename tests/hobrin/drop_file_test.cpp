@@ -13,6 +13,7 @@
 #include "hobrin/text_numbers.h"
 #include "tests/support/provided.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace {
 
@@ -133,11 +134,14 @@ TEST(DropFile, EndOfFileByteEndsTheText) {
   EXPECT_EQ(data.UserNumberText.view(), "");
 }
 
-TEST(DropFileDeathTest, ASpeedThatIsNoNumberStopsWith106) {
+TEST(DropFileStop, ASpeedThatIsNoNumberStopsWith106) {
   for (const char* speed : {"fast", "2147483648", "$100000000", "12a"}) {
     hobrin_fixtures::DoorSys door = StandardDoorSys({});
     door.lines[1] = speed;
-    EXPECT_EXIT(FromText(DoorSysText(door)), ::testing::ExitedWithCode(106), "door.sys") << speed;
+    const auto stop = testsupport::StopOf([&door] { FromText(DoorSysText(door)); });
+    ASSERT_TRUE(stop) << speed;
+    EXPECT_EQ(stop->failure.error, 106) << speed;
+    EXPECT_EQ(stop->failure.file, "door.sys") << speed;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "hobrin/node_state.h"
 #include "hobrin/run_history.h"
 #include "hobrin/settings_block.h"
+#include "tests/support/stop_of.h"
 
 namespace {
 
@@ -166,9 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"1000\r\n0\r\n0\r\n0\r\n", 1000, 0, 0, 0, true},
                       StateCase{"1000\r\n0\r\n0\r\n", 1000, 0, 0, 0, false}));
 
-TEST(NodeStateDeathTest, ANumberBeyondTheLongintRangeStopsWith106) {
+TEST(NodeStateStop, ANumberBeyondTheLongintRangeStopsWith106) {
   common::StringLineReader in("1\r\n2\r\n3\r\n4294967296\r\n");
-  EXPECT_EXIT(hobrin::ReadNodeState(in, "bbs1.inf"), ::testing::ExitedWithCode(106), "bbs1.inf");
+  const auto stop = testsupport::StopOf([&in] { hobrin::ReadNodeState(in, "bbs1.inf"); });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 106);
+  EXPECT_EQ(stop->failure.file, "bbs1.inf");
 }
 
 TEST(NodeStateFileName, IsBbsNodeInf) {

@@ -20,7 +20,7 @@ TEST(AtomicFile, ReplacesTheFileOfAnyCaseAndKeepsItsMode) {
   ScratchDir dir;
   WriteBytes(dir / "Flist.cnf", "old");
   ::chmod((dir / "Flist.cnf").c_str(), 0640);
-  ASSERT_EQ(ReplaceFileAtomically("FList.cnf", Bytes("new contents")).error, 0);
+  ASSERT_FALSE(ReplaceFileAtomically("FList.cnf", Bytes("new contents")));
   EXPECT_EQ(ReadBytes(dir / "Flist.cnf"), "new contents");
   struct stat st;
   ASSERT_EQ(::stat((dir / "Flist.cnf").c_str(), &st), 0);
@@ -35,7 +35,7 @@ TEST(AtomicFile, FollowsASymbolicLink) {
   ScratchDir dir;
   WriteBytes(dir / "real/FList.cnf", "old");
   std::filesystem::create_symlink(dir / "real/FList.cnf", dir / "FList.cnf");
-  ASSERT_EQ(ReplaceFileAtomically("FList.cnf", Bytes("new")).error, 0);
+  ASSERT_FALSE(ReplaceFileAtomically("FList.cnf", Bytes("new")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "FList.cnf"));
   EXPECT_EQ(ReadBytes(dir / "real/FList.cnf"), "new");
 }
@@ -43,10 +43,13 @@ TEST(AtomicFile, FollowsASymbolicLink) {
 TEST(AtomicFile, FailureLeavesTheOldFileWhole) {
   ScratchDir dir;
   WriteBytes(dir / "FList.cnf", "old");
-  EXPECT_EQ(ReplaceFileAtomically("nodir\\FList.cnf", Bytes("new")).error, 3);
+  const auto missing_folder = ReplaceFileAtomically("nodir\\FList.cnf", Bytes("new"));
+  ASSERT_TRUE(missing_folder);
+  EXPECT_EQ(missing_folder->error, 3);
+  EXPECT_EQ(missing_folder->file, "nodir\\FList.cnf");
   if (::geteuid() != 0) {
     ::chmod(dir.path().c_str(), 0555);  // no new file can be made beside it
-    EXPECT_NE(ReplaceFileAtomically("FList.cnf", Bytes("new")).error, 0);
+    EXPECT_TRUE(ReplaceFileAtomically("FList.cnf", Bytes("new")));
     ::chmod(dir.path().c_str(), 0755);
   }
   EXPECT_EQ(ReadBytes(dir / "FList.cnf"), "old");

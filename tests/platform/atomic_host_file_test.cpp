@@ -24,7 +24,7 @@ TEST(AtomicHostFile, ReplacesAnOpenFileAndKeepsItsMode) {
   // Still open for reading, as a running program's file is.
   FILE* running = std::fopen(path.c_str(), "rb");
   ASSERT_NE(running, nullptr);
-  ASSERT_EQ(platform::ReplaceHostFileAtomically(path, Bytes("new program")).error, 0);
+  ASSERT_FALSE(platform::ReplaceHostFileAtomically(path, Bytes("new program")));
   char old[12] = {};
   EXPECT_EQ(std::fread(old, 1, 11, running), 11u);
   EXPECT_STREQ(old, "old program") << "the running copy keeps what it was started from";
@@ -38,7 +38,7 @@ TEST(AtomicHostFile, ReplacesAnOpenFileAndKeepsItsMode) {
 TEST(AtomicHostFile, AFailureLeavesTheOldFileWholeAndNothingBesideIt) {
   testsupport::ScratchDir dir;
   WriteBytes(dir / "program", "old");
-  EXPECT_NE(platform::ReplaceHostFileAtomically((dir / "missing" / "program").string(), Bytes("new")).error, 0);
+  EXPECT_TRUE(platform::ReplaceHostFileAtomically((dir / "missing" / "program").string(), Bytes("new")));
   EXPECT_EQ(ReadBytes(dir / "program"), "old");
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;

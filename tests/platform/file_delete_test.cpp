@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ TEST_P(FileDelete, DeletesByDosNameOrTellsWhy) {
   testsupport::ScratchDir dir;
   testsupport::WriteBytes(dir / "bbs3.inf", "1\r\n");
   std::filesystem::create_directory(dir / "folder");
-  int error = -1;
-  const bool ok = platform::TryDeleteFile(GetParam().dos_name, &error);
-  EXPECT_EQ(ok, GetParam().error == 0);
-  EXPECT_EQ(error, GetParam().error);
+  const auto failure = platform::TryDeleteFile(GetParam().dos_name);
+  EXPECT_EQ(failure.has_value(), GetParam().error != 0);
+  EXPECT_EQ(failure ? failure->error : 0, GetParam().error);
+  if (failure) {
+    EXPECT_EQ(failure->file, GetParam().dos_name);
+  }
   EXPECT_EQ(std::filesystem::exists(dir / "bbs3.inf"), GetParam().error != 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }
@@ -33,9 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Names, FileDelete,
                                            DeleteCase{"a_folder", "folder", 5}),
                          [](const auto& p) { return std::string(p.param.what); });
 
-TEST(FileDeleteDeathTest, DeleteStopsWithTheErrorNumber) {
+TEST(FileDeleteStop, DeleteStopsWithTheErrorNumber) {
   testsupport::ScratchDir dir;
-  EXPECT_EXIT(platform::DeleteFile("bbs9.inf"), ::testing::ExitedWithCode(2), "cannot delete bbs9.inf");
+  const auto stop = testsupport::StopOf([] { platform::DeleteFile("bbs9.inf"); });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 2);
+  EXPECT_NE(stop->explanation.find("cannot delete bbs9.inf"), std::string::npos) << stop->explanation;
 }
 
 }  // namespace

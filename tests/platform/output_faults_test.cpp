@@ -3,6 +3,8 @@
 // it; no write loop spins on a write that makes no progress.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "tests/support/fault_injection.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
@@ -109,6 +111,24 @@ TEST(StagedOutputs, RemovesDeadRunsFilesButNotALiveOne) {
   // Both slots name the same file; the one staged last is renamed last.
   EXPECT_EQ(ReadBytes(dir / "LIST.TXT"), "second\r\n");
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"LIST.TXT", "OTHER.TXT.dead03.tmp"}));
+}
+
+// A run killed while its outputs are staged (a hang-up, a stop of the
+// service) ends by that signal, as it always did, but leaves nothing beside
+// the target, which keeps its old contents.
+TEST(StagedOutputSignal, AKillBeforeTheCommitLeavesTheOldFileAndNothingBeside) {
+  const struct {
+    const char* name;
+    int number;
+  } signals[] = {{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"INT", SIGINT}};
+  for (const auto& sig : signals) {
+    testsupport::ScratchDir dir;
+    WriteBytes(dir / "FList.txt", "yesterday");
+    const auto r = Probe(dir, {"staged-killed", sig.name, "FList.txt", "today"}, {});
+    EXPECT_EQ(r.signal, sig.number) << sig.name << " exit " << r.exit_code << "\n" << r.err;
+    EXPECT_EQ(ReadBytes(dir / "FList.txt"), "yesterday") << sig.name;
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"FList.txt"}) << sig.name;
+  }
 }
 
 }  // namespace

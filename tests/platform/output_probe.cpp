@@ -4,6 +4,9 @@
 //   replace-host PATH TEXT   ReplaceHostFileAtomically, the same
 //   text NAME TEXT           a text output written and left to its destructor
 //   staged NAME TEXT...      text outputs staged together, closed, committed
+//   staged-killed SIGNAL NAME TEXT   staged and written, then the signal
+//                            (TERM, HUP or INT) before the commit
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,15 +24,12 @@ std::span<const std::uint8_t> Bytes(const char* s) {
   return {reinterpret_cast<const std::uint8_t*>(s), std::strlen(s)};
 }
 
-int Report(const platform::ReplaceResult& r) {
-  std::printf("error=%d reason=%s\n", r.error, r.reason.c_str());
+int Report(const std::optional<platform::Failure>& r) {
+  std::printf("error=%d reason=%s\n", r ? r->error : 0, r ? r->reason.c_str() : "");
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  platform::SetProgramName("output_probe");
+int Run(int argc, char** argv) {
   if (argc < 4) return 64;
   const std::string op = argv[1];
   if (op == "replace") return Report(platform::ReplaceFileAtomically(argv[2], Bytes(argv[3])));
@@ -48,8 +48,31 @@ int main(int argc, char** argv) {
       out.Write(argv[i + 1]);
       out.Close();
     }
-    if (const auto f = batch.Commit()) platform::RunError(f.error, f.operation, f.file, f.reason);
+    if (auto failure = batch.Commit()) platform::RunError(std::move(*failure));
     return 0;
   }
+  if (op == "staged-killed" && argc == 5) {
+    const std::string name = argv[2];
+    const int sig = name == "TERM" ? SIGTERM : name == "HUP" ? SIGHUP : name == "INT" ? SIGINT : 0;
+    if (sig == 0) return 64;
+    platform::StagedOutputs batch;
+    platform::TextOutput out;
+    out.CreateStaged(batch, argv[3]);
+    out.Write(argv[4]);
+    out.Close();
+    ::raise(sig);
+    return 0;  // not reached: the signal ends the probe
+  }
   return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetProgramName("output_probe");
+  try {  // as our programs' mains do
+    return Run(argc, argv);
+  } catch (const platform::RunFailure& stop) {
+    return stop.Report();
+  }
 }

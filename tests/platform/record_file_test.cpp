@@ -6,6 +6,7 @@
 #include <array>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace platform {
 namespace {
@@ -36,16 +37,12 @@ TEST(RecordFile, TryOpenReportsDosErrors) {
   ::chmod((dir / "ro.dat").c_str(), 0444);
   std::filesystem::create_directory(dir / "sub");
   RecordFile f;
-  int error = 0;
-  EXPECT_FALSE(f.TryOpen("none.dat", 1, &error));
-  EXPECT_EQ(error, 2);
-  EXPECT_FALSE(f.TryOpen("nodir\\none.dat", 1, &error));
-  EXPECT_EQ(error, 3);
-  EXPECT_FALSE(f.TryOpen("sub", 1, &error));
-  EXPECT_EQ(error, 5);
+  const auto error_of = [&f](const char* name) { return f.TryOpen(name, 1).value_or(platform::Failure{}).error; };
+  EXPECT_EQ(error_of("none.dat"), 2);
+  EXPECT_EQ(error_of("nodir\\none.dat"), 3);
+  EXPECT_EQ(error_of("sub"), 5);
   if (::geteuid() != 0) {  // root may write anything
-    EXPECT_FALSE(f.TryOpen("ro.dat", 1, &error));
-    EXPECT_EQ(error, 5);
+    EXPECT_EQ(error_of("ro.dat"), 5);
   }
 }
 
@@ -75,26 +72,30 @@ TEST(RecordFile, AFailedWriteIsReportedAndTheFileCanBeCutBack) {
   WriteBytes(dir / "his.dat", "AAAABBBBCC");
   RecordFile f;
   f.Open("his.dat", 4);
-  std::string reason;
-  ASSERT_TRUE(f.TryTruncate(8, &reason)) << reason;
+  const auto cut = f.TryTruncate(8);
+  ASSERT_FALSE(cut) << cut->reason;
   EXPECT_EQ(ReadBytes(dir / "his.dat"), "AAAABBBB");
   f.Seek(2);
   const std::array<std::uint8_t, 4> rec = {'C', 'C', 'C', 'C'};
-  ASSERT_TRUE(f.TryWrite(rec, &reason)) << reason;
+  const auto written = f.TryWrite(rec);
+  ASSERT_FALSE(written) << written->reason;
   EXPECT_EQ(f.Position(), 12);
   EXPECT_EQ(f.ByteSize(), 12);
   f.Close();
-  EXPECT_FALSE(f.TryWrite(rec, &reason));
-  EXPECT_EQ(reason, "file is not open");
-  EXPECT_FALSE(f.TryTruncate(0, &reason));
+  const auto closed = f.TryWrite(rec);
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(closed->reason, "file is not open");
+  EXPECT_TRUE(f.TryTruncate(0));
 
   // /dev/full takes no byte: every write fails with "no space".
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
   RecordFile full;
   full.Open("/dev/full", 4);
   full.Seek(3);
-  EXPECT_FALSE(full.TryWrite(rec, &reason));
-  EXPECT_EQ(reason, "No space left on device");
+  const auto refused = full.TryWrite(rec);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->error, 101);
+  EXPECT_EQ(refused->reason, "No space left on device");
   EXPECT_EQ(full.Position(), 12) << "the position stays where the write began";
 }
 
@@ -115,7 +116,7 @@ TEST(RecordFile, TwoOpensOfOneFileSeeEachOthersWrites) {
   EXPECT_EQ(seen, record);
 }
 
-TEST(RecordFileDeath, AWriteThatCannotCompleteIsError101) {
+TEST(RecordFileStop, AWriteThatCannotCompleteIsError101) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
   auto write_one = [] {
     RecordFile f;
@@ -123,10 +124,14 @@ TEST(RecordFileDeath, AWriteThatCannotCompleteIsError101) {
     const std::array<std::uint8_t, 4> rec{};
     f.Write(rec);
   };
-  EXPECT_EXIT(write_one(), ::testing::ExitedWithCode(101), "cannot write /dev/full: No space left on device");
+  const auto stop = testsupport::StopOf(write_one);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 101);
+  EXPECT_NE(stop->explanation.find("cannot write /dev/full: No space left on device"), std::string::npos)
+      << stop->explanation;
 }
 
-TEST(RecordFileDeath, ShortRecordIsError100) {
+TEST(RecordFileStop, ShortRecordIsError100) {
   ScratchDir dir;
   WriteBytes(dir / "cut.dat", "abcdefg");
   auto read_all = [] {
@@ -135,18 +140,21 @@ TEST(RecordFileDeath, ShortRecordIsError100) {
     std::uint8_t rec[3];
     while (!f.Eof()) f.Read(rec);
   };
-  EXPECT_EXIT(read_all(),
-      ::testing::ExitedWithCode(100), "cannot read cut.dat");
+  const auto stop = testsupport::StopOf(read_all);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 100);
+  EXPECT_NE(stop->explanation.find("cannot read cut.dat"), std::string::npos) << stop->explanation;
 }
 
-TEST(RecordFileDeath, OpenFailureReportsItsNumber) {
+TEST(RecordFileStop, OpenFailureReportsItsNumber) {
   ScratchDir dir;
-  EXPECT_EXIT(
-      {
-        RecordFile f;
-        f.Open("C:\\BBS\\status.dat", 6253);
-      },
-      ::testing::ExitedWithCode(3), "cannot open C:\\\\BBS\\\\status.dat");
+  const auto stop = testsupport::StopOf([] {
+    RecordFile f;
+    f.Open("C:\\BBS\\status.dat", 6253);
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 3);
+  EXPECT_NE(stop->explanation.find("cannot open C:\\BBS\\status.dat"), std::string::npos) << stop->explanation;
 }
 
 }  // namespace

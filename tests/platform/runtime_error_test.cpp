@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -17,10 +18,10 @@ TEST(RuntimeError, ReportHasTheFixedFormAndTheConsolesLineEnd) {
 // A name read from a damaged record reaches the terminal as harmless text.
 TEST(RuntimeError, ExplanationEscapesControlBytesOfTheNameAndTheReason) {
   SetProgramName("tester");
-  const RunErrorInfo info{2, IoOperation::kOpen, std::string("C:\\BBS\\\x1b[2J\x07X\0Y.DIR\x7f", 20),
+  const Failure info{2, IoOperation::kOpen, std::string("C:\\BBS\\\x1b[2J\x07X\0Y.DIR\x7f", 20),
                           "bad\rreason", 1};
   EXPECT_EQ(FormatErrorExplanation(info), "tester: cannot open C:\\BBS\\^[[2J^GX^@Y.DIR^?: bad^Mreason");
-  const RunErrorInfo plain{2, IoOperation::kOpen, "C:\\CAF\x82\\A \xB3.DIR", "", 1};
+  const Failure plain{2, IoOperation::kOpen, "C:\\CAF\x82\\A \xB3.DIR", "", 1};
   EXPECT_EQ(FormatErrorExplanation(plain), "tester: cannot open C:\\CAF\x82\\A \xB3.DIR") << "CP437 letters kept";
 }
 
@@ -33,25 +34,37 @@ TEST(RuntimeError, ErrnoMapsToDosNumbers) {
   EXPECT_EQ(DosErrorFromErrno(EIO, IoOperation::kRead), 100);
 }
 
-// The one early-stop hook: taken once, and the caller told whether one ran
-// (a stop without a full screen clears the plain one instead).
-TEST(RuntimeError, BeforeExitHookRunsOnceAndSaysWhetherItRan) {
-  int runs = 0;
-  EXPECT_FALSE(RunBeforeExitHook());
-  SetBeforeExitHook([&runs] { ++runs; });
-  EXPECT_TRUE(RunBeforeExitHook());
-  EXPECT_FALSE(RunBeforeExitHook());
-  EXPECT_EQ(runs, 1);
+// A stop carries everything its report needs, the line of the call that
+// stopped included, up to main.
+TEST(RuntimeError, AStopCarriesItsFailureAndTheCallersLine) {
+  const unsigned line = __LINE__ + 2;
+  try {
+    RunError(101, IoOperation::kWrite, "C:\\OUT\\FList.txt", "No space left on device");
+  } catch (const RunFailure& stop) {
+    EXPECT_EQ(stop.failure().error, 101);
+    EXPECT_EQ(stop.failure().operation, IoOperation::kWrite);
+    EXPECT_EQ(stop.failure().file, "C:\\OUT\\FList.txt");
+    EXPECT_EQ(stop.failure().reason, "No space left on device");
+    EXPECT_EQ(stop.failure().line, line);
+    EXPECT_FALSE(stop.ScreenGivenBack());
+    return;
+  }
+  ADD_FAILURE() << "RunError returned";
 }
 
-TEST(RuntimeErrorDeath, ExitsWithTheNumberAfterTheHookAndExplains) {
+// main's catch: the report on standard output, then the plain-language line
+// on standard error, and the number as the exit code.
+TEST(RuntimeErrorDeath, MainsReportWritesBothAndReturnsTheNumber) {
   SetProgramName("tester");
   EXPECT_EXIT(
       {
-        SetBeforeExitHook([] { std::fputs("hook ran\n", stderr); });
-        RunError(101, IoOperation::kWrite, "C:\\OUT\\FList.txt", "No space left on device");
+        try {
+          RunError(101, IoOperation::kWrite, "C:\\OUT\\FList.txt", "No space left on device");
+        } catch (const RunFailure& stop) {
+          std::exit(stop.Report());
+        }
       },
-      ::testing::ExitedWithCode(101), "hook ran\ntester: cannot write C:\\\\OUT\\\\FList.txt: No space left on device");
+      ::testing::ExitedWithCode(101), "^tester: cannot write C:\\\\OUT\\\\FList.txt: No space left on device\n$");
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace platform {
 namespace {
@@ -55,11 +61,12 @@ TEST(TextFile, TryCloseHandsBackAWriteThatFails) {
   TextOutput out;
   out.Create("/dev/full");
   out.WriteLine("1000");
-  const StageFailure failure = out.TryClose();
-  EXPECT_EQ(failure.error, dos_error::kDiskWrite);
-  EXPECT_EQ(failure.operation, IoOperation::kWrite);
-  EXPECT_EQ(failure.file, "/dev/full");
-  EXPECT_NE(failure.reason.find("No space left on device"), std::string::npos) << failure.reason;
+  const std::optional<Failure> failure = out.TryClose();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->error, dos_error::kDiskWrite);
+  EXPECT_EQ(failure->operation, IoOperation::kWrite);
+  EXPECT_EQ(failure->file, "/dev/full");
+  EXPECT_NE(failure->reason.find("No space left on device"), std::string::npos) << failure->reason;
   EXPECT_FALSE(out.IsOpen()) << "closed either way";
 
   ScratchDir dir;
@@ -70,14 +77,41 @@ TEST(TextFile, TryCloseHandsBackAWriteThatFails) {
   EXPECT_EQ(ReadBytes(dir / "ok.txt"), "1\r\n");
 }
 
-TEST(TextFileDeath, CreateInMissingDirectoryIsError3) {
+TEST(TextFileStop, CreateInMissingDirectoryIsError3) {
   ScratchDir dir;
-  EXPECT_EXIT(
-      {
-        TextOutput out;
-        out.Create("C:\\NONE\\TOP10.MSG");
-      },
-      ::testing::ExitedWithCode(3), "cannot create C:\\\\NONE\\\\TOP10.MSG");
+  const auto stop = testsupport::StopOf([] {
+    TextOutput out;
+    out.Create("C:\\NONE\\TOP10.MSG");
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 3);
+  EXPECT_NE(stop->explanation.find("cannot create C:\\NONE\\TOP10.MSG"), std::string::npos) << stop->explanation;
+}
+
+// A stop that passes open outputs on its way up: a plain one keeps what was
+// written to it so far (the user sees how far the run got); a staged one
+// leaves nothing, and its target stays as it was.
+TEST(TextFileStop, AStopPassingOpenOutputsKeepsThePlainOneAndDropsTheStagedOne) {
+  ScratchDir dir;
+  WriteBytes(dir / "TOP10.MSG", "yesterday");
+  const auto stop = testsupport::StopOf([] {
+    TextOutput plain;
+    plain.Create("FList.txt");
+    plain.WriteLine("Area 1");
+    StagedOutputs batch;
+    TextOutput staged;
+    staged.CreateStaged(batch, "TOP10.MSG");
+    staged.WriteLine("today");
+    RunError(dos_error::kDiskRead, IoOperation::kRead, "C:\\BBS\\FILES.DIR", "Input/output error");
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.file, "C:\\BBS\\FILES.DIR");
+  EXPECT_EQ(ReadBytes(dir / "FList.txt"), "Area 1\r\n");
+  EXPECT_EQ(ReadBytes(dir / "TOP10.MSG"), "yesterday");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"FList.txt", "TOP10.MSG"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "quorvane/shell/shell_commands.h"
 #include "tests/quorvane/run_fixture.h"
 #include "tui/backend/headless_backend.h"
+#include "quorvane/core/generate_lists.h"
 
 namespace {
 
@@ -38,7 +39,16 @@ TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
   const auto yesterday = Snapshot();
   ASSERT_TRUE(quorvane::LoadSettings());
 
-  EXPECT_EXIT(Go(), ::testing::ExitedWithCode(2), "cannot open C:\\\\BBS\\\\SECOND\\.DIR");
+  // In this process: the stop passes the staged lists on its way up, and
+  // they remove their files.
+  bool stopped = false;
+  try {
+    Go();
+  } catch (const quorvane::FileNotFound& stop) {
+    stopped = true;
+    EXPECT_EQ(stop.failure().file, "C:\\BBS\\SECOND.DIR");
+  }
+  EXPECT_TRUE(stopped);
   EXPECT_EQ(Snapshot(), yesterday);
 
   testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", listing);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/stop_of.h"
 
 namespace quorvane {
 namespace {
@@ -41,10 +42,13 @@ TEST(Settings, MissingFileLeavesTheZeroRecord) {
   EXPECT_EQ(ReadBytes(dir / "FList.cnf"), std::string(210, '\0'));
 }
 
-TEST(SettingsDeath, ShortFileIsAReadError) {
+TEST(Settings, ShortFileIsAReadError) {
   ScratchDir dir;
   WriteBytes(dir / "FList.cnf", std::string(209, '\0'));
-  EXPECT_EXIT(LoadSettings(), ::testing::ExitedWithCode(100), "cannot read Flist.cnf");
+  const auto stop = testsupport::StopOf([] { LoadSettings(); });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 100);
+  EXPECT_NE(stop->explanation.find("cannot read Flist.cnf"), std::string::npos) << stop->explanation;
 }
 
 }  // namespace

@@ -135,17 +135,21 @@ void RefuseNulName(std::string_view dos_name, IoOperation op, std::string_view s
 ResolvedPath ResolveExisting(std::string_view dos_name) { return Resolve(dos_name, false); }
 ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_name, true); }
 
+std::optional<char> UnmappedDrive(std::string_view dos_name) {
+  if (dos_name.size() < 2 || dos_name[1] != ':' || !IsDriveLetter(dos_name[0])) return std::nullopt;
+  const char drive = common::AsciiUpper(dos_name[0]);
+  const std::string var = std::string("DOSDRIVE_") + drive;
+  const char* dir = std::getenv(var.c_str());
+  if (dir && *dir) return std::nullopt;
+  return drive;
+}
+
 std::string UnresolvedReason(std::string_view dos_name, int error) {
   // The usual first stumble on a new host: the settings name a DOS drive the
   // environment does not map, so say which variable fixes it.
-  if (dos_name.size() >= 2 && dos_name[1] == ':' && IsDriveLetter(dos_name[0])) {
-    const char drive = common::AsciiUpper(dos_name[0]);
-    const std::string var = std::string("DOSDRIVE_") + drive;
-    const char* dir = std::getenv(var.c_str());
-    if (!dir || !*dir)
-      return std::string("drive ") + drive + ": is not mapped (set " + var + " to the host directory of drive " +
-             drive + ":)";
-  }
+  if (const auto drive = UnmappedDrive(dos_name))
+    return std::string("drive ") + *drive + ": is not mapped (set DOSDRIVE_" + *drive +
+           " to the host directory of drive " + *drive + ":)";
   return error == dos_error::kFileNotFound ? "No such file" : "No such directory";
 }
 

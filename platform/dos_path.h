@@ -5,6 +5,7 @@
 // stays at that root. A name holding a NUL byte names no file: path not found.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ ResolvedPath ResolveForCreate(std::string_view dos_name);
 // DOSDRIVE_ variable to set when its drive letter has none, else that the
 // file or the directory does not exist.
 std::string UnresolvedReason(std::string_view dos_name, int error);
+
+// The drive letter of `dos_name` (upper case) when it names a drive that no
+// DOSDRIVE_ variable maps; nothing otherwise.
+std::optional<char> UnmappedDrive(std::string_view dos_name);
 
 bool HoldsNul(std::string_view dos_name);
 // For names built from file contents: a NUL byte throws RunFailure (error 3),

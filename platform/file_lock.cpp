@@ -23,6 +23,27 @@ struct flock WholeFile(short type) {
 
 }  // namespace
 
+LockProbe ProbeLock(int fd) {
+  LockProbe probe;
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) {
+    probe.reason = std::strerror(errno);
+    return probe;
+  }
+  struct flock fl = WholeFile(F_RDLCK);
+  if (::fcntl(own, F_OFD_SETLK, &fl) == 0) {
+    probe.free = true;
+    fl = WholeFile(F_UNLCK);
+    ::fcntl(own, F_OFD_SETLK, &fl);
+  } else {
+    const int err = errno;
+    probe.held = err == EAGAIN || err == EACCES;
+    probe.reason = probe.held ? "another run holds its lock now" : std::strerror(err);
+  }
+  ::close(own);
+  return probe;
+}
+
 FileLock::~FileLock() { Unlock(); }
 
 std::optional<Failure> FileLock::TryLock(int fd, std::string_view dos_name, std::chrono::milliseconds wait) {

@@ -13,6 +13,17 @@
 
 namespace platform {
 
+// Whether the lock could be had now, found by taking a shared lock through
+// `fd` (open for reading alone suffices) and letting go of it at once: an
+// advisory lock changes nothing in the file. `held` when another run holds
+// the lock now (a run would wait for it), else the host's refusal.
+struct LockProbe {
+  bool free = false;
+  bool held = false;
+  std::string reason;
+};
+LockProbe ProbeLock(int fd);
+
 class FileLock {
  public:
   FileLock() = default;

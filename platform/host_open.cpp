@@ -35,6 +35,16 @@ Result<int> OpenExistingFile(std::string_view dos_name, int flags) {
   return Open(dos_name, resolved.host, flags, IoOperation::kOpen);
 }
 
+std::optional<Failure> ReadWriteRefusal(std::string_view dos_name) {
+  const ResolvedPath resolved = ResolveExisting(dos_name);
+  if (resolved.error) return std::nullopt;
+  // The effective ids, as open(2) would judge them; no descriptor is made.
+  if (::faccessat(AT_FDCWD, resolved.host.c_str(), R_OK | W_OK, AT_EACCESS) == 0) return std::nullopt;
+  Failure failure = FailureFromErrno(errno, IoOperation::kOpen, std::string(dos_name));
+  failure.reason = "cannot be opened for reading and writing (" + failure.reason + ")";
+  return failure;
+}
+
 Result<int> CreateFileAnew(std::string_view dos_name) {
   const ResolvedPath resolved = ResolveForCreate(dos_name);
   if (resolved.error) return Unresolved(dos_name, resolved.error, IoOperation::kCreate);

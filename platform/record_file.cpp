@@ -41,6 +41,14 @@ RecordFile::~RecordFile() {
 }
 
 std::optional<Failure> RecordFile::TryOpen(std::string_view dos_name, std::size_t record_size) {
+  return TryOpenWith(dos_name, record_size, O_RDWR);
+}
+
+std::optional<Failure> RecordFile::TryOpenReadOnly(std::string_view dos_name, std::size_t record_size) {
+  return TryOpenWith(dos_name, record_size, O_RDONLY);
+}
+
+std::optional<Failure> RecordFile::TryOpenWith(std::string_view dos_name, std::size_t record_size, int flags) {
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -50,7 +58,7 @@ std::optional<Failure> RecordFile::TryOpen(std::string_view dos_name, std::size_
   position_ = 0;
   length_ = -1;
   DropBuffer();
-  Result<int> opened = OpenExistingFile(dos_name, O_RDWR);
+  Result<int> opened = OpenExistingFile(dos_name, flags);
   if (!opened.Ok()) return opened.Error();
   fd_ = opened.Value();
   return std::nullopt;

@@ -27,6 +27,10 @@ class RecordFile {
   // Opens `dos_name` for reading and writing. On failure hands back the
   // failure (kOpen) for the caller to decide what it means.
   std::optional<Failure> TryOpen(std::string_view dos_name, std::size_t record_size);
+  // Opens `dos_name` for reading alone, to look at it without the power to
+  // change it (the installation checks); writes then fail. Whether a run
+  // could open it for reading and writing is ReadWriteRefusal's (host_open.h).
+  std::optional<Failure> TryOpenReadOnly(std::string_view dos_name, std::size_t record_size);
   // The same, throwing RunFailure (the run-time error report) on failure.
   // So do the calls below that take a source location, on theirs.
   void Open(std::string_view dos_name, std::size_t record_size,
@@ -63,6 +67,7 @@ class RecordFile {
   void Close(std::source_location where = std::source_location::current());
 
  private:
+  std::optional<Failure> TryOpenWith(std::string_view dos_name, std::size_t record_size, int flags);
   void RequireOpen(std::source_location where) const;
   void DropBuffer();
 

@@ -103,7 +103,39 @@ void CloseQuietly(int& fd) noexcept {
 
 }  // namespace
 
+namespace {
+
+// An existing target Stage does not replace.
+std::optional<Failure> RefusedTarget(const struct stat& st, const std::string& target, const std::string& shown) {
+  if (S_ISDIR(st.st_mode)) return Failure{dos_error::kAccessDenied, IoOperation::kCreate, shown, "Is a directory", 0};
+  // A file the user made read-only stays refused, as it was before.
+  if (::access(target.c_str(), W_OK) != 0) return FailureFromErrno(errno, IoOperation::kCreate, shown);
+  return std::nullopt;
+}
+
+}  // namespace
+
 StagedOutputs::StagedOutputs() = default;
+
+std::optional<Failure> StagedOutputs::WouldRefuse(std::string_view dos_name) {
+  const ResolvedPath resolved = ResolveForCreate(dos_name);
+  const std::string shown(dos_name);
+  if (resolved.error)
+    return Failure{resolved.error, IoOperation::kCreate, shown, UnresolvedReason(dos_name, resolved.error), 0};
+  std::string target = resolved.host;
+  if (char real[PATH_MAX]; ::realpath(target.c_str(), real) != nullptr) target = real;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0)
+    if (auto refused = RefusedTarget(st, target, shown)) return refused;
+  // The new file is made in the target's folder, then renamed over it.
+  const std::string folder = DirectoryOf(target);
+  if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    Failure failure = FailureFromErrno(errno, IoOperation::kCreate, shown);
+    failure.reason = "its folder takes no new files (" + failure.reason + ")";
+    return failure;
+  }
+  return std::nullopt;
+}
 
 StagedOutputs::~StagedOutputs() { Abandon(); }
 
@@ -132,10 +164,7 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
   mode_t mode = mode_if_new;
   struct stat st;
   if (::stat(s.target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode))
-      return Failure{dos_error::kAccessDenied, IoOperation::kCreate, s.shown, "Is a directory", 0};
-    // A file the user made read-only stays refused, as it was before.
-    if (::access(s.target.c_str(), W_OK) != 0) return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
+    if (auto refused = RefusedTarget(st, s.target, s.shown)) return *refused;
     s.existed = true;
     mode = st.st_mode & 07777;
   } else {

@@ -40,6 +40,11 @@ class StagedOutputs {
   // The same for a host path, shown as it is in messages.
   Result<int> StageHost(const std::string& host_path, mode_t mode_if_new = 0666);
 
+  // Whether Stage would take `dos_name`, found without creating anything:
+  // the failure it would hand back for the name or the target, or one for a
+  // folder that refuses new files (kCreate, naming `dos_name`).
+  static std::optional<Failure> WouldRefuse(std::string_view dos_name);
+
   // Where the slot's bytes go until Finish.
   int Descriptor(int slot) const;
   // The slot's contents are complete: fsync and close the temporary file.

@@ -4,6 +4,8 @@
 
 #include "platform/console.h"
 #include "quorvane/core/banner.h"
+#include "quorvane/core/check_installation.h"
+#include "quorvane/core/check_request.h"
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/core/usage.h"
@@ -31,6 +33,8 @@ int RunQuorvane(int argc, char** argv) {
       console.FlushOrStop();
       return 0;
     }
+  // The check reads the settings itself, and reports them missing.
+  if (AskedForCheck(argc, argv)) return RunCheck();
   // Without settings the command line is not looked at: the menu opens.
   if (!LoadSettings()) return RunInteractiveShell(false);
   if (AskedForAuto(argc, argv)) {

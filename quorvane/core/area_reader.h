@@ -16,6 +16,12 @@ namespace quorvane {
 void OpenOrStop(platform::RecordFile& file, std::string_view dos_name, std::string_view shown_name,
                 std::size_t record_size);
 
+// The names a run opens: FBOARDS.DAT under the BoardsPath setting (as it is
+// looked for, and as messages show it), and an area's listing.
+std::string BoardsTableName(std::string_view boards_path);
+std::string BoardsTableShownName(std::string_view boards_path);
+std::string ListingName(const AreaRecord& area);
+
 template <class Record>
 void ReadRecord(platform::RecordFile& file, Record& out) {
   common::Decode<Record>(file.ReadView(common::RecordSize<Record>()), out);

@@ -35,7 +35,7 @@ void ReopenAtStart(platform::RecordFile& dir, const std::string& name) {
 }
 
 void ListArea(platform::TextOutput& list, const AreaRecord& area, std::int64_t area_number) {
-  const std::string dir_name = area.AreaPath.str() + area.DirName.str() + ".DIR";
+  const std::string dir_name = ListingName(area);
   platform::RefuseNulName(dir_name, platform::IoOperation::kOpen,
                           "AreaPath or DirName of FBOARDS.DAT record " + std::to_string(area_number));
   platform::RecordFile dir;
@@ -130,7 +130,7 @@ void WriteFileList(platform::StagedOutputs& outputs) {
   const std::string boards = Settings().BoardsPath.str();
   platform::RefuseNulName(boards, platform::IoOperation::kOpen, "the setting BoardsPath");
   platform::RecordFile table;
-  OpenOrStop(table, boards + "fboards.dat", boards + "FBOARDS.DAT", common::RecordSize<AreaRecord>());
+  OpenOrStop(table, BoardsTableName(boards), BoardsTableShownName(boards), common::RecordSize<AreaRecord>());
   AreaRecord area;
   for (std::int64_t number = 0; !table.Eof(); ++number) {
     ReadRecord(table, area);

@@ -1,0 +1,315 @@
+#include "quorvane/core/check_installation.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/host_open.h"
+#include "platform/record_file.h"
+#include "platform/runtime_error.h"
+#include "platform/staged_outputs.h"
+#include "platform/text_file.h"
+#include "quorvane/core/area_reader.h"
+#include "quorvane/core/area_records.h"
+#include "quorvane/core/list_settings.h"
+
+namespace quorvane {
+namespace {
+
+using platform::Findings;
+
+constexpr std::string_view kSettingsName = "FList.cnf";
+constexpr std::string_view kAskBbs = "correct it in the BBS's own set-up";
+
+bool HoldsControl(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return true;
+  }
+  return false;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool EndsAsFolder(std::string_view prefix) {
+  if (prefix.empty()) return true;
+  const char last = prefix.back();
+  return last == '\\' || last == '/' || (prefix.size() == 2 && last == ':');
+}
+
+std::string RecordWord(std::int64_t n, std::string_view one) {
+  return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
+}
+
+// What to do about a name that does not resolve: map its drive first.
+std::string FixFor(std::string_view dos_name, const std::string& fix) {
+  if (const auto drive = platform::UnmappedDrive(dos_name))
+    return std::string("set DOSDRIVE_") + *drive + " to the host folder that is drive " + *drive + ":";
+  return fix;
+}
+
+// A record file a run opens for reading and writing, opened here for reading
+// alone. False when it cannot be looked at; an open a run would be refused
+// is an error either way.
+bool OpenRecords(platform::RecordFile& file, const std::string& dos_name, const std::string& shown,
+                 std::size_t record_size, const std::string& why, const std::string& fix, Findings& out) {
+  if (const auto failure = file.TryOpenReadOnly(dos_name, record_size)) {
+    out.Error("missing file", shown, "cannot be opened: " + failure->reason, why, FixFor(dos_name, fix));
+    return false;
+  }
+  if (const auto refused = platform::ReadWriteRefusal(dos_name))
+    out.Error("access", shown, refused->reason, why + ", as record files are opened for reading and writing",
+              "let the user who runs the lists write it (chmod u+w, or run as its owner)");
+  return true;
+}
+
+// The whole records of a file, and a finding for bytes left over at its end.
+std::int64_t WholeRecords(platform::RecordFile& file, const std::string& shown, std::string_view what_records,
+                          Findings& out) {
+  const std::int64_t size = file.ByteSize();
+  const auto record = static_cast<std::int64_t>(file.RecordSize());
+  const std::int64_t whole = size / record;
+  if (const std::int64_t left = size % record; left != 0)
+    out.Error("cut record", shown + " record " + std::to_string(whole),
+              std::to_string(left) + " bytes at the end are not a whole " + std::to_string(record) + "-byte record",
+              "a run reads the " + RecordWord(whole, what_records) + " before them, then stops with Runtime error 100",
+              "restore the file from a backup, or let the BBS write it again");
+  return whole;
+}
+
+template <std::size_t N>
+void LookAtText(const common::ShortString<N>& field, const std::string& where, std::string_view name,
+                std::string_view where_used, Findings& out) {
+  if (field.stored()[0] > N)
+    out.Warning("bad field", where,
+                std::string(name) + " claims " + std::to_string(field.stored()[0]) + " characters, more than its " +
+                    std::to_string(N),
+                "only the first " + std::to_string(N) + " are used", std::string(kAskBbs));
+  if (HoldsControl(field.view()) && !platform::HoldsNul(field.view()))
+    out.Warning("control bytes", where, std::string(name) + " " + Quoted(field.view()) + " holds control bytes",
+                std::string(where_used), std::string(kAskBbs));
+}
+
+// "MM-DD-YY" with a month and a day that exist.
+bool IsDate(const std::array<std::uint8_t, 8>& date) {
+  const auto digit = [&date](std::size_t i) { return date[i] >= '0' && date[i] <= '9'; };
+  for (const std::size_t i : {0, 1, 3, 4, 6, 7})
+    if (!digit(i)) return false;
+  if (date[2] != '-' || date[5] != '-') return false;
+  const int month = (date[0] - '0') * 10 + (date[1] - '0');
+  const int day = (date[3] - '0') * 10 + (date[4] - '0');
+  constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 && day >= 1 && day <= kDays[static_cast<std::size_t>(month - 1)];
+}
+
+class Check {
+ public:
+  explicit Check(CheckResult& result) : result_(result), out_(result.findings) {}
+
+  bool Settings(ListSettings& settings) {
+    const std::string name(kSettingsName);
+    const std::string why = "without it a run opens the menu screen instead of writing the lists";
+    const std::string fix = "start quorvane here without AUTO and save the settings with Configure";
+    platform::RecordFile file;
+    if (!OpenRecords(file, name, name, common::RecordSize<ListSettings>(), why, fix, out_)) return false;
+    const std::int64_t size = file.ByteSize();
+    constexpr auto kSize = static_cast<std::int64_t>(common::RecordSize<ListSettings>());
+    if (size < kSize) {
+      out_.Error("cut record", name,
+                 "holds " + std::to_string(size) + " bytes, " + std::to_string(kSize - size) +
+                     " short of its 210-byte record",
+                 "a run stops at once with Runtime error 100", "save the settings again with Configure");
+      return false;
+    }
+    if (size > kSize)
+      out_.Warning("long file", name, "holds " + std::to_string(size) + " bytes; only the first 210 are read",
+                   "the rest is no setting of this program", "save the settings again with Configure");
+    common::Decode<ListSettings>(file.ReadView(static_cast<std::size_t>(kSize)), settings);
+    file.Close();
+    Path(settings.BoardsPath.view(), "BoardsPath", "FBOARDS.DAT");
+    Path(settings.HeaderFile.view(), "HeaderFile", "");
+    Path(settings.MsgListPath.view(), "MsgListPath", "TOP10.MSG");
+    Path(settings.ClrListPath.view(), "ClrListPath", "TOP10.CLR");
+    if (settings.HeaderFile.empty())
+      out_.Warning("setting", name + " setting HeaderFile", "is empty", "FList.txt begins without a header text",
+                   "name the header file with Configure");
+    return true;
+  }
+
+  void Header(std::string_view name) {
+    if (name.empty() || platform::HoldsNul(name)) return;
+    platform::TextInput header;
+    if (const auto failure = header.TryOpen(name))
+      out_.Error("missing file", std::string(name), "cannot be opened: " + failure->reason,
+                 "a run stops with \"File not found: " + std::string(name) + "\"",
+                 FixFor(name, "create the header file, or correct HeaderFile with Configure"));
+  }
+
+  void Areas(std::string_view boards) {
+    if (platform::HoldsNul(boards)) return;
+    const std::string shown = BoardsTableShownName(boards);
+    platform::RecordFile table;
+    if (!OpenRecords(table, BoardsTableName(boards), shown, common::RecordSize<AreaRecord>(),
+                     "a run stops with \"File not found: " + shown + "\"",
+                     "correct BoardsPath with Configure (the folder of FBOARDS.DAT, ending with a backslash)", out_))
+      return;
+    const std::int64_t count = WholeRecords(table, shown, "area record", out_);
+    if (count == 0)
+      out_.Warning("no areas", shown, "holds no whole area record", "FList.txt lists no file",
+                   "set up the file areas in the BBS");
+    AreaRecord area;
+    for (std::int64_t number = 0; number < count; ++number) {
+      ReadRecord(table, area);
+      ++result_.areas;
+      Area(area, shown + " record " + std::to_string(number));
+    }
+    table.Close();
+  }
+
+  void Outputs(const ListSettings& settings, const std::vector<std::string>& more) {
+    Output("FList.txt", "run the lists in a folder their user may write");
+    if (!platform::HoldsNul(settings.MsgListPath.view()))
+      Output(settings.MsgListPath.str() + "TOP10.MSG", "correct MsgListPath with Configure, or let its folder be written");
+    if (!platform::HoldsNul(settings.ClrListPath.view()))
+      Output(settings.ClrListPath.str() + "TOP10.CLR", "correct ClrListPath with Configure, or let its folder be written");
+    for (const std::string& name : more) Output(name, "name another file, or let its folder be written");
+  }
+
+ private:
+  void Path(std::string_view value, std::string_view setting, std::string_view file) {
+    const std::string where = std::string(kSettingsName) + " setting " + std::string(setting);
+    if (platform::HoldsNul(value)) {
+      out_.Error("setting", where, Quoted(value) + " holds a NUL byte",
+                 "no file has such a name: a run stops with Runtime error 3", "correct it with Configure");
+      return;
+    }
+    if (HoldsControl(value))
+      out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
+                   "the file is looked for with them in its name", "correct it with Configure");
+    if (!file.empty() && !EndsAsFolder(value))
+      out_.Warning("setting", where, Quoted(value) + " does not end with a backslash",
+                   "no separator is put in: the file is " + std::string(value) + std::string(file),
+                   "end the folder with \\ in Configure, unless that name is meant");
+  }
+
+  void Area(const AreaRecord& area, const std::string& where_record) {
+    const std::string where = where_record + " (area " + Quoted(area.AreaName.view()) + ")";
+    const std::string used = "they are written into FList.txt, where a caller's terminal acts on them";
+    LookAtText(area.AreaName, where, "AreaName", used, out_);
+    LookAtText(area.DirName, where, "DirName", "the listing is looked for with them in its name", out_);
+    LookAtText(area.AreaPath, where, "AreaPath", "the listing is looked for with them in its name", out_);
+    if (area.AreaName.empty())
+      out_.Warning("bad field", where, "AreaName is empty", "the area's box in FList.txt has no name",
+                   std::string(kAskBbs));
+    if (platform::HoldsNul(area.AreaPath.view()) || platform::HoldsNul(area.DirName.view())) {
+      out_.Error("bad field", where, "AreaPath or DirName holds a NUL byte",
+                 "no file has such a name: a run stops with Runtime error 3", std::string(kAskBbs));
+      return;
+    }
+    const std::string listing = ListingName(area);
+    if (area.DirName.empty())
+      out_.Warning("bad field", where, "DirName is empty", "the listing is looked for as " + listing,
+                   std::string(kAskBbs));
+    if (!EndsAsFolder(area.AreaPath.view()))
+      out_.Warning("bad field", where, "AreaPath " + Quoted(area.AreaPath.view()) + " does not end with a backslash",
+                   "no separator is put in: the listing is " + listing, std::string(kAskBbs));
+    Listing(listing, where_record, area);
+  }
+
+  void Listing(const std::string& name, const std::string& area_where, const AreaRecord& area) {
+    platform::RecordFile dir;
+    if (!OpenRecords(dir, name, name, common::RecordSize<DirEntry>(),
+                     "the listing of " + area_where + "; a run stops with \"File not found: " + name + "\"",
+                     "create the listing, or correct AreaPath and DirName of that area in the BBS's own set-up",
+                     out_))
+      return;
+    const std::int64_t count = WholeRecords(dir, name, "record", out_);
+    if (count == 0 && dir.ByteSize() == 0)
+      out_.Error("cut record", name + " record 0", "the listing is empty: record 0 is missing",
+                 "a run stops with Runtime error 100", "let the BBS's file manager write the listing again");
+    DirEntry entry;
+    for (std::int64_t number = 0; number < count; ++number) {
+      ReadRecord(dir, entry);
+      if (number == 0) continue;  // record 0 describes the listing itself
+      ++result_.files;
+      Entry(entry, name + " record " + std::to_string(number) + " (" + Quoted(entry.FileName.view()) + ")");
+    }
+    dir.Close();
+    (void)area;
+  }
+
+  void Entry(const DirEntry& entry, const std::string& where) {
+    const std::string fix = "correct it with the BBS's file manager";
+    const std::string used = "they are written into FList.txt, where a caller's terminal acts on them";
+    LookAtText(entry.FileName, where, "FileName", used, out_);
+    LookAtText(entry.Description, where, "Description", used, out_);
+    if (entry.FileName.empty())
+      out_.Warning("bad field", where, "FileName is empty", "FList.txt shows a file without a name", fix);
+    if (!IsDate(entry.FileDate)) {
+      const std::string date(entry.FileDate.begin(), entry.FileDate.end());
+      out_.Warning("bad date", where, "date " + Quoted(date) + " is not a date (MM-DD-YY)",
+                   "the file's age cannot be told, so whether it is marked new is a guess", fix);
+    }
+    if (entry.Downloads < 0)
+      out_.Warning("negative count", where, "download count is " + std::to_string(entry.Downloads),
+                   "FList.txt shows [000] and the top 10 leaves the file out", fix);
+  }
+
+  void Output(const std::string& name, const std::string& fix) {
+    if (const auto refused = platform::StagedOutputs::WouldRefuse(name))
+      out_.Error("not writable", name, "cannot be written: " + refused->reason,
+                 "a run writes all the lists or none: it stops with Runtime error " +
+                     std::to_string(refused->error) + " and leaves the earlier lists as they are",
+                 FixFor(name, fix));
+  }
+
+  CheckResult& result_;
+  Findings& out_;
+};
+
+}  // namespace
+
+CheckResult CheckInstallation(const std::vector<std::string>& more_outputs) {
+  CheckResult result;
+  Check check(result);
+  ListSettings settings;
+  try {
+    if (!check.Settings(settings)) return result;
+    check.Header(settings.HeaderFile.view());
+    check.Areas(settings.BoardsPath.view());
+    check.Outputs(settings, more_outputs);
+  } catch (const platform::RunFailure& stop) {
+    // A file that cannot be read even as far as its length says: the host's
+    // reason is all there is to say.
+    const platform::Failure& f = stop.failure();
+    result.findings.Error("read", f.file, "cannot be read: " + f.reason,
+                          "a run stops with Runtime error " + std::to_string(f.error),
+                          "check the disk and the file");
+  }
+  return result;
+}
+
+std::string CheckSummaryLine(const CheckResult& result) {
+  return "quorvane --check: " + RecordWord(result.areas, "area") + ", " + RecordWord(result.files, "file") + "; " +
+         platform::ProblemCounts(result.findings);
+}
+
+std::string CheckReportText(const CheckResult& result) {
+  std::string text;
+  for (const platform::Finding& finding : result.findings.All()) text += platform::FindingLine(finding) + "\n";
+  return text + CheckSummaryLine(result) + "\n";
+}
+
+int RunCheck(const std::vector<std::string>& more_outputs) {
+  const CheckResult result = CheckInstallation(more_outputs);
+  auto& console = platform::Console::Instance();
+  for (const platform::Finding& finding : result.findings.All()) console.WriteLine(platform::FindingLine(finding));
+  console.WriteLine(CheckSummaryLine(result));
+  console.FlushOrStop();
+  return result.findings.ExitCode();
+}
+
+}  // namespace quorvane

@@ -25,17 +25,20 @@ std::string Deleted(std::string text, std::size_t pos1, std::size_t count) {
 // A user number the list does not reach is a wrong number in door.sys, not
 // a damaged list; a record cut short at that number still is one.
 void RefuseUnknownUser(platform::RecordFile& users, std::int16_t index) {
-  const std::int64_t size = users.ByteSize();
-  const std::int64_t record = static_cast<std::int64_t>(kUserRecordSize);
-  if (index >= 0 && std::int64_t{index} * record < size) return;
-  const std::int64_t held = size / record;
-  platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, users.Name(),
-                     "user " + std::to_string(index) + " is not in user.lst, which holds " + std::to_string(held) +
-                         (held == 1 ? " user" : " users") + " (numbered from 0); check the user number on line 26 of " +
-                         std::string(kDropFile));
+  if (auto reason = UnknownUserReason(users.ByteSize(), index))
+    platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, users.Name(), *reason);
 }
 
 }  // namespace
+
+std::optional<std::string> UnknownUserReason(std::int64_t list_size, std::int16_t index) {
+  const std::int64_t record = static_cast<std::int64_t>(kUserRecordSize);
+  if (index >= 0 && std::int64_t{index} * record < list_size) return std::nullopt;
+  const std::int64_t held = list_size / record;
+  return "user " + std::to_string(index) + " is not in user.lst, which holds " + std::to_string(held) +
+         (held == 1 ? " user" : " users") + " (numbered from 0); check the user number on line 26 of " +
+         std::string(kDropFile);
+}
 
 std::string ReadStatusFile(std::string_view bbs_path) {
   const std::string name = std::string(bbs_path) + "status.dat";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ CallerData ReadCallerData(std::string_view user_dir);
 // The door.sys part alone, from any text: what ReadCallerData reads before it
 // opens user.lst. The file name is the one errors name.
 CallerData ReadDropFile(common::LineReader& in, std::string_view file_name);
+
+// Why user `index` is not in a user.lst of `list_size` bytes (a number past
+// its records, or below 0); nothing when its record starts in the file.
+std::optional<std::string> UnknownUserReason(std::int64_t list_size, std::int16_t index);
 
 // The two groups of a phone text (its first 12 characters).
 std::int16_t PhoneGroupA(std::string_view phone);

@@ -1,5 +1,6 @@
 #include "hobrin/program_start.h"
 
+#include "hobrin/check_installation.h"
 #include "hobrin/command_line.h"
 #include "hobrin/configuration.h"
 #include "hobrin/run_history.h"
@@ -14,6 +15,8 @@ int Start(const std::vector<std::string>& words) {
   if (!words.empty())
     if (const InfoRequest request = DecideInfoRequest(words[0]); request != InfoRequest::None)
       return AnswerInfoRequest(request);
+  // A look over the installation: no screen cleared, nothing written.
+  if (IsCheckRequest(words)) return RunCheck(words);
   platform::Console::Instance().ClearScreen();
   const CommandLine line = ReadCommandLine(words);
   if (line.mode == RunMode::Configure) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos_path.h"
+#include "platform/host_path.h"
 
 namespace platform {
 namespace {
@@ -43,6 +44,19 @@ std::optional<Failure> ReadWriteRefusal(std::string_view dos_name) {
   Failure failure = FailureFromErrno(errno, IoOperation::kOpen, std::string(dos_name));
   failure.reason = "cannot be opened for reading and writing (" + failure.reason + ")";
   return failure;
+}
+
+std::optional<Failure> CreateRefusal(std::string_view dos_name) {
+  const ResolvedPath resolved = ResolveForCreate(dos_name);
+  if (resolved.error) return Unresolved(dos_name, resolved.error, IoOperation::kCreate);
+  struct stat st;
+  const bool exists = ::stat(resolved.host.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode))
+    return Failure{dos_error::kAccessDenied, IoOperation::kCreate, std::string(dos_name), "Is a directory", 0};
+  // An existing file is emptied in place; a new one needs its folder's leave.
+  const std::string target = exists ? resolved.host : DirectoryOf(resolved.host);
+  if (::faccessat(AT_FDCWD, target.c_str(), exists ? W_OK : W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
+  return FailureFromErrno(errno, IoOperation::kCreate, std::string(dos_name));
 }
 
 Result<int> CreateFileAnew(std::string_view dos_name) {

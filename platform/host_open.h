@@ -19,6 +19,9 @@ Result<int> OpenExistingFile(std::string_view dos_name, int flags);
 // (kOpen, access denied or the host's reason) when it would, nothing when
 // it would not. A name that does not resolve is OpenExistingFile's to report.
 std::optional<Failure> ReadWriteRefusal(std::string_view dos_name);
+// Whether CreateFileAnew would be refused for `dos_name`, found without
+// creating or emptying anything: the failure (kCreate) when it would.
+std::optional<Failure> CreateRefusal(std::string_view dos_name);
 // A file created anew for writing (an existing one is emptied); kCreate.
 Result<int> CreateFileAnew(std::string_view dos_name);
 

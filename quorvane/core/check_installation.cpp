@@ -51,13 +51,20 @@ std::string FixFor(std::string_view dos_name, const std::string& fix) {
   return fix;
 }
 
+// Why a name could not be opened, the fix for an unmapped drive left to FixFor.
+std::string CannotOpen(std::string_view dos_name, const std::string& reason) {
+  if (const auto drive = platform::UnmappedDrive(dos_name))
+    return std::string("cannot be opened: drive ") + *drive + ": is not mapped";
+  return "cannot be opened: " + reason;
+}
+
 // A record file a run opens for reading and writing, opened here for reading
 // alone. False when it cannot be looked at; an open a run would be refused
 // is an error either way.
 bool OpenRecords(platform::RecordFile& file, const std::string& dos_name, const std::string& shown,
                  std::size_t record_size, const std::string& why, const std::string& fix, Findings& out) {
   if (const auto failure = file.TryOpenReadOnly(dos_name, record_size)) {
-    out.Error("missing file", shown, "cannot be opened: " + failure->reason, why, FixFor(dos_name, fix));
+    out.Error("missing file", shown, CannotOpen(dos_name, failure->reason), why, FixFor(dos_name, fix));
     return false;
   }
   if (const auto refused = platform::ReadWriteRefusal(dos_name))
@@ -143,7 +150,7 @@ class Check {
     if (name.empty() || platform::HoldsNul(name)) return;
     platform::TextInput header;
     if (const auto failure = header.TryOpen(name))
-      out_.Error("missing file", std::string(name), "cannot be opened: " + failure->reason,
+      out_.Error("missing file", std::string(name), CannotOpen(name, failure->reason),
                  "a run stops with \"File not found: " + std::string(name) + "\"",
                  FixFor(name, "create the header file, or correct HeaderFile with Configure"));
   }
@@ -260,7 +267,9 @@ class Check {
 
   void Output(const std::string& name, const std::string& fix) {
     if (const auto refused = platform::StagedOutputs::WouldRefuse(name))
-      out_.Error("not writable", name, "cannot be written: " + refused->reason,
+      out_.Error("not writable", name,
+                 platform::UnmappedDrive(name) ? "cannot be written: drive " + std::string(1, *platform::UnmappedDrive(name)) + ": is not mapped"
+                                               : "cannot be written: " + refused->reason,
                  "a run writes all the lists or none: it stops with Runtime error " +
                      std::to_string(refused->error) + " and leaves the earlier lists as they are",
                  FixFor(name, fix));

@@ -1,0 +1,182 @@
+// quorvane --check over installations with one fault planted each: the
+// finding's line (severity, where, what), the exit code, and that the look
+// changed and created nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <sstream>
+
+#include "tests/quorvane/run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Installation;
+
+struct CheckCase {
+  const char* what;
+  std::function<void(Installation&)> change_installation;
+  std::function<void(const fs::path& dir)> change_disk;  // the scratch folder, drive C: under "C"
+  int exit_code;
+  const char* line_start;  // "error: WHERE" or "warning: WHERE": how the finding's line begins
+  const char* says;        // what the same line holds further on
+  const char* fix = "";    // and what it says to do, where that is the point
+  bool needs_non_root = false;
+  friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void Append(const fs::path& file, const std::string& bytes) {
+  testsupport::WriteBytes(file, testsupport::ReadBytes(file) + bytes);
+}
+
+class CheckFinds : public QuorvaneRun, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
+  const CheckCase& c = GetParam();
+  if (c.needs_non_root && ::geteuid() == 0) GTEST_SKIP() << "root may open and write any file: no refusal to find";
+  Installation installation = Board({{"A.ZIP", "first", 3, 8, "01-02-93"}, {"B.ZIP", "second", 1, 2, "11-30-92"}});
+  if (c.change_installation) c.change_installation(installation);
+  Install(installation);
+  fs::create_directories(dir / "C/BBS");
+  if (c.change_disk) c.change_disk(dir.path());
+  const auto bytes = Snapshot();
+  const auto times = fixtures::SnapshotTimes(dir.path());
+
+  const auto r = Run({"--check"});
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+  bool found = false;
+  for (const std::string& line : Lines(r.out))
+    if (line.starts_with(c.line_start) && line.find(c.says) != std::string::npos &&
+        line.find(c.fix) != std::string::npos)
+      found = true;
+  EXPECT_TRUE(found) << "no line \"" << c.line_start << ": ..." << c.says << "...\" in:\n" << r.out;
+  const auto lines = Lines(r.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.back().starts_with("quorvane --check: ")) << "the summary comes last: " << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "control bytes are shown escaped";
+  EXPECT_EQ(Snapshot(), bytes) << "the check created, changed or removed a file";
+  EXPECT_EQ(fixtures::SnapshotTimes(dir.path()), times) << "the check touched a file or a folder";
+}
+
+const CheckCase kCases[] = {
+    {"settings_missing", [](auto& s) { s.write_settings = false; }, {}, 1, "error: FList.cnf",
+     "cannot be opened: No such file", "save the settings with Configure"},
+    {"settings_short", {}, [](const fs::path& d) { fs::resize_file(d / "FList.cnf", 209); }, 1, "error: FList.cnf",
+     "holds 209 bytes, 1 short of its 210-byte record; a run stops at once with Runtime error 100"},
+    {"settings_long", {}, [](const fs::path& d) { Append(d / "FList.cnf", "12345"); }, 0, "warning: FList.cnf",
+     "holds 215 bytes; only the first 210 are read"},
+    {"setting_with_nul", [](auto& s) { s.settings.MsgListPath = std::string("C:\\B\0S\\", 7); }, {}, 1,
+     "error: FList.cnf setting MsgListPath", "\"C:\\B^@S\\\" holds a NUL byte"},
+    {"setting_with_control_bytes", [](auto& s) { s.settings.HeaderFile = "C:\\BBS\\HEAD\x1b.TXT"; }, {}, 0,
+     "warning: FList.cnf setting HeaderFile", "\"C:\\BBS\\HEAD^[.TXT\" holds control bytes"},
+    {"setting_without_backslash", [](auto& s) { s.settings.MsgListPath = "C:\\BBS"; }, {}, 0,
+     "warning: FList.cnf setting MsgListPath", "does not end with a backslash; no separator is put in: the file is "
+                                               "C:\\BBSTOP10.MSG"},
+    {"drive_not_mapped", [](auto& s) { s.settings.BoardsPath = "D:\\BBS\\"; }, {}, 1, "error: D:\\BBS\\FBOARDS.DAT",
+     "cannot be opened: drive D: is not mapped; a run stops with \"File not found: D:\\BBS\\FBOARDS.DAT\"",
+     "set DOSDRIVE_D to the host folder that is drive D:"},
+    {"boards_folder_missing", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
+     [](const fs::path& d) { fs::remove_all(d / "C/NOWHERE"); }, 1,
+     "error: C:\\NOWHERE\\FBOARDS.DAT", "cannot be opened: No such directory", "correct BoardsPath"},
+    {"boards_table_missing", {}, [](const fs::path& d) { fs::remove(d / "C/BBS/FBOARDS.DAT"); }, 1,
+     "error: C:\\BBS\\FBOARDS.DAT", "cannot be opened: No such file"},
+    {"header_missing", [](auto& s) { s.header_text.reset(); }, {}, 1, "error: C:\\BBS\\HEADER.TXT",
+     "cannot be opened: No such file; a run stops with \"File not found: C:\\BBS\\HEADER.TXT\""},
+    {"listing_missing", {}, [](const fs::path& d) { fs::remove(d / "C/BBS/FILES.DIR"); }, 1,
+     "error: C:\\BBS\\FILES.DIR", "cannot be opened: No such file; the listing of C:\\BBS\\FBOARDS.DAT record 0"},
+    {"listing_folder_missing", [](auto& s) { s.areas[0].path = "C:\\BBS\\GONE\\"; },
+     [](const fs::path& d) { fs::remove_all(d / "C/BBS/GONE"); }, 1,
+     "error: C:\\BBS\\GONE\\FILES.DIR", "cannot be opened: No such directory"},
+    {"boards_table_cut", {}, [](const fs::path& d) { Append(d / "C/BBS/FBOARDS.DAT", std::string(50, 'x')); }, 1,
+     "error: C:\\BBS\\FBOARDS.DAT record 1",
+     "50 bytes at the end are not a whole 132-byte record; a run reads the 1 area record before them"},
+    {"listing_cut", {}, [](const fs::path& d) { Append(d / "C/BBS/FILES.DIR", std::string(20, 'x')); }, 1,
+     "error: C:\\BBS\\FILES.DIR record 3", "20 bytes at the end are not a whole 147-byte record"},
+    {"listing_empty", {}, [](const fs::path& d) { testsupport::WriteBytes(d / "C/BBS/FILES.DIR", ""); }, 1,
+     "error: C:\\BBS\\FILES.DIR record 0", "the listing is empty: record 0 is missing"},
+    {"area_name_empty", [](auto& s) { s.areas[0].name = ""; }, {}, 0,
+     "warning: C:\\BBS\\FBOARDS.DAT record 0 (area \"\")", "AreaName is empty"},
+    {"area_dir_name_empty", [](auto& s) { s.areas[0].dir_name = ""; },
+     [](const fs::path& d) { fs::remove(d / "C/BBS/.DIR"); }, 1,
+     "warning: C:\\BBS\\FBOARDS.DAT record 0", "DirName is empty; the listing is looked for as C:\\BBS\\.DIR"},
+    {"area_path_without_backslash", [](auto& s) { s.areas[0].path = "C:\\BBS"; },
+     [](const fs::path& d) { fs::remove(d / "C/BBSFILES.DIR"); }, 1,
+     "warning: C:\\BBS\\FBOARDS.DAT record 0", "no separator is put in: the listing is C:\\BBSFILES.DIR"},
+    {"area_name_length_impossible", {},
+     [](const fs::path& d) {
+       std::string table = testsupport::ReadBytes(d / "C/BBS/FBOARDS.DAT");
+       table[0] = static_cast<char>(200);
+       testsupport::WriteBytes(d / "C/BBS/FBOARDS.DAT", table);
+     },
+     0, "warning: C:\\BBS\\FBOARDS.DAT record 0", "AreaName claims 200 characters, more than its 39"},
+    {"area_name_with_control_bytes", [](auto& s) { s.areas[0].name = "Files\x07"; }, {}, 0,
+     "warning: C:\\BBS\\FBOARDS.DAT record 0 (area \"Files^G\")", "AreaName \"Files^G\" holds control bytes"},
+    {"date_not_a_date", [](auto& s) { s.areas[0].files[1].date = "13-45-93"; }, {}, 0,
+     "warning: C:\\BBS\\FILES.DIR record 2 (\"B.ZIP\")", "date \"13-45-93\" is not a date (MM-DD-YY)"},
+    {"date_of_spaces", [](auto& s) { s.areas[0].files[0].date = "        "; }, {}, 0,
+     "warning: C:\\BBS\\FILES.DIR record 1 (\"A.ZIP\")", "date \"        \" is not a date"},
+    {"negative_downloads", [](auto& s) { s.areas[0].files[0].downloads = -5; }, {}, 0,
+     "warning: C:\\BBS\\FILES.DIR record 1 (\"A.ZIP\")", "download count is -5; FList.txt shows [000]"},
+    {"description_with_control_bytes", [](auto& s) { s.areas[0].files[1].description = "fun\x1b[2J"; }, {}, 0,
+     "warning: C:\\BBS\\FILES.DIR record 2", "Description \"fun^[[2J\" holds control bytes"},
+    {"file_name_with_control_bytes", [](auto& s) { s.areas[0].files[0].name = "A\x01.ZIP"; }, {}, 0,
+     "warning: C:\\BBS\\FILES.DIR record 1 (\"A^A.ZIP\")", "FileName \"A^A.ZIP\" holds control bytes"},
+    {"top_list_folder_missing", [](auto& s) { s.settings.ClrListPath = "C:\\NONE\\"; }, {}, 1,
+     "error: C:\\NONE\\TOP10.CLR", "cannot be written: No such directory; a run writes all the lists or none: it "
+                                   "stops with Runtime error 3",
+     "correct ClrListPath"},
+    {"list_target_a_folder", {}, [](const fs::path& d) { fs::create_directories(d / "FList.txt"); }, 1,
+     "error: FList.txt", "cannot be written: Is a directory"},
+    {"boards_table_read_only", {}, [](const fs::path& d) { ::chmod((d / "C/BBS/FBOARDS.DAT").c_str(), 0444); }, 1,
+     "error: C:\\BBS\\FBOARDS.DAT", "cannot be opened for reading and writing", "", true},
+    {"list_folder_read_only", {}, [](const fs::path& d) { ::chmod(d.c_str(), 0555); }, 1, "error: FList.txt",
+     "its folder takes no new files", "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, CheckFinds, ::testing::ValuesIn(kCases),
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
+
+TEST_F(QuorvaneRun, CheckOfASoundBoardIsCleanAndCounts) {
+  Installation installation = Board({{"A.ZIP", "first", 3, 8, "01-02-93"}, {"B.ZIP", "second", 1, 2, "11-30-92"}});
+  installation.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {{"C.ZIP", "third", 0, 1, "02-29-92"}}});
+  Install(installation);
+  const auto r = Run({"--check"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "quorvane --check: 2 areas, 3 files; no problems\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(QuorvaneRun, CheckNamesEveryProblemAtOnceAndCountsThemByKind) {
+  Installation installation = Board({{"A.ZIP", "first", -1, 8, "00-00-00"}});
+  installation.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {}});
+  installation.header_text.reset();
+  installation.settings.MsgListPath = "C:\\NONE\\";
+  Install(installation);
+  fs::remove(dir / "C/BBS/SECOND.DIR");
+  const auto r = Run({"--check", "AUTO"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(Lines(r.out).size(), 6u) << r.out;
+  EXPECT_TRUE(Lines(r.out).back() ==
+              "quorvane --check: 2 areas, 1 file; 3 errors (2 missing file, 1 not writable), 2 warnings (1 bad date, "
+              "1 negative count)")
+      << r.out;
+  EXPECT_FALSE(fs::exists(dir / "FList.txt")) << "--check wins over AUTO: no list is written";
+}
+
+// The shipped sample installation, written from its description, checks clean.
+TEST_F(QuorvaneRun, SampleInstallationChecksClean) {
+  Install(fixtures::ParseInstallation(testsupport::ReadBytes(fs::path(BBS_SAMPLE_DIR) / "quorvane/sample-bbs.txt")));
+  const auto r = Run({"--check"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("; no problems\n"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// hobrin --check over node installations with one fault planted each: the
+// finding's line (severity, where, what), the exit code, and that the look
+// changed and created nothing. The check reads no clock of a call, so it
+// runs with the host's own.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <sstream>
+
+#include "fixtures/hobrin/installation.h"
+#include "fixtures/support/tree_snapshot.h"
+#include "platform/file_lock.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hobrin_fixtures::Installation;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void Append(const fs::path& file, const std::string& bytes) {
+  testsupport::WriteBytes(file, testsupport::ReadBytes(file) + bytes);
+}
+
+bool HasLine(const std::string& out, const std::string& start, const std::string& says, const std::string& fix) {
+  for (const std::string& line : Lines(out))
+    if (line.starts_with(start) && line.find(says) != std::string::npos && line.find(fix) != std::string::npos)
+      return true;
+  return false;
+}
+
+class HobrinCheck : public ::testing::Test {
+ protected:
+  testsupport::ScratchDir dir;
+  fs::path program = dir / "node" / "hobrin";
+
+  void SetUp() override {
+    fs::create_directories(dir / "node");
+    fs::copy_file(testsupport::BuiltProgram("hobrin"), program);
+  }
+  hobrin_fixtures::HostLayout Layout() const { return {dir / "node", dir / "C"}; }
+  void Install(const Installation& installation) { hobrin_fixtures::WriteInstallation(installation, Layout()); }
+
+  // In the node's folder, drive C: mapped unless `env` says otherwise.
+  testsupport::ProgramResult Check(std::vector<std::string> words, std::vector<std::string> env = {}) const {
+    std::vector<std::string> args = {program.string()};
+    args.insert(args.end(), words.begin(), words.end());
+    bool drive_given = false, tz_given = false;
+    for (const auto& e : env) {
+      drive_given |= e.rfind("DOSDRIVE_C", 0) == 0;
+      tz_given |= e.rfind("TZ=", 0) == 0;
+    }
+    if (!drive_given) env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+    if (!tz_given) env.push_back("TZ=UTC");
+    return testsupport::RunProgram({args, env, {}, "", dir / "node"});
+  }
+  void StoreDropFileName(const std::string& name) const {
+    hobrin::SettingsBlock block = hobrin_fixtures::ReadExecutableSettings(program);
+    block.DropFileName = name;
+    hobrin_fixtures::StoreExecutableSettings(program, block);
+  }
+};
+
+struct CheckCase {
+  const char* what;
+  std::function<void(Installation&)> change_installation;
+  std::function<void(const fs::path& dir)> change_disk;  // the scratch folder: node/ and C/
+  std::vector<std::string> words;
+  std::vector<std::string> env;
+  int exit_code;
+  const char* line_start;  // "error: WHERE" or "warning: WHERE": how the finding's line begins
+  const char* says;
+  const char* fix = "";
+  bool needs_non_root = false;
+  friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class HobrinCheckFinds : public HobrinCheck, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
+  const CheckCase& c = GetParam();
+  if (c.needs_non_root && ::geteuid() == 0) GTEST_SKIP() << "root may open and write any file: no refusal to find";
+  Installation installation;
+  installation.users = {{0, 0}, {10, 20}};
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  if (c.change_installation) c.change_installation(installation);
+  Install(installation);
+  if (c.change_disk) c.change_disk(dir.path());
+  const auto bytes = fixtures::SnapshotTree(dir.path());
+  const auto times = fixtures::SnapshotTimes(dir.path());
+
+  const auto r = Check(c.words, c.env);
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+  EXPECT_TRUE(HasLine(r.out, c.line_start, c.says, c.fix))
+      << "no line \"" << c.line_start << "...\" saying \"" << c.says << "\" in:\n" << r.out;
+  const auto lines = Lines(r.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.back().starts_with("hobrin --check: ")) << "the summary comes last: " << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no screen cleared, control bytes escaped";
+  EXPECT_EQ(fixtures::SnapshotTree(dir.path()), bytes) << "the check created, changed or removed a file";
+  EXPECT_EQ(fixtures::SnapshotTimes(dir.path()), times) << "the check touched a file or a folder";
+}
+
+const std::vector<std::string> kNode1 = {"--check", "1"};
+
+const CheckCase kCases[] = {
+    {"status_missing", {}, [](const fs::path& d) { fs::remove(d / "C/BBS/status.dat"); }, kNode1, {}, 1,
+     "error: C:\\BBS\\status.dat", "cannot be opened: No such file; every logon and logoff stops here with Runtime "
+                                   "error 2",
+     "correct the BBS folder with hobrin /C"},
+    {"status_short", {}, [](const fs::path& d) { fs::resize_file(d / "C/BBS/status.dat", 100); }, kNode1, {}, 1,
+     "error: C:\\BBS\\status.dat record 0", "holds 100 bytes, short of its 6253-byte record"},
+    {"drive_not_mapped", {}, {}, kNode1, {"DOSDRIVE_C="}, 1, "error: C:\\FD\\inbound.his",
+     "cannot be opened: drive C: is not mapped", "set DOSDRIVE_C to the host folder that is drive C:"},
+    {"user_folder_missing", [](auto& s) { s.user_path = "C:\\USERS\\"; },
+     [](const fs::path& d) { fs::remove_all(d / "C/USERS"); }, kNode1, {}, 1, "error: C:\\USERS\\user.lst",
+     "cannot be opened: No such directory", "status.dat names it"},
+    {"user_list_empty", [](auto& s) { s.users.clear(); }, {}, {"--check"}, {}, 1, "error: C:\\BBS\\user.lst",
+     "holds no whole user record; every call with caller data stops with Runtime error 100"},
+    {"user_list_cut", {}, [](const fs::path& d) { Append(d / "C/BBS/user.lst", std::string(10, 'x')); }, kNode1, {},
+     0, "warning: C:\\BBS\\user.lst record 2", "10 bytes at the end are not a whole user record"},
+    {"history_missing", {}, [](const fs::path& d) { fs::remove(d / "C/FD/inbound.his"); }, kNode1, {}, 1,
+     "error: C:\\FD\\inbound.his", "cannot be opened: No such file"},
+    {"history_cut", {}, [](const fs::path& d) { Append(d / "C/FD/inbound.his", std::string(10, 'x')); }, kNode1, {},
+     1, "error: C:\\FD\\inbound.his record 2",
+     "10 bytes at the end: the last record is cut short by the end of the file; every logon and logoff stops with "
+     "Runtime error 100",
+     "truncate -s 204"},
+    {"history_date_not_a_date",
+     [](auto& s) {
+       hobrin_fixtures::MailCall call;
+       call.month = 13;
+       s.history.push_back(hobrin_fixtures::MailCallRecord(call));
+     },
+     {}, kNode1, {}, 0, "warning: C:\\FD\\inbound.his record 2", "the call's date 1994-13-06 23:10:00 is not a date"},
+    {"history_date_in_the_future",
+     [](auto& s) {
+       hobrin_fixtures::MailCall call;
+       call.year = 2999;
+       s.history.push_back(hobrin_fixtures::MailCallRecord(call));
+     },
+     {}, kNode1, {}, 0, "warning: C:\\FD\\inbound.his record 2", "2999-03-06 23:10:00 lies in the future",
+     "check the host's clock and TZ"},
+    {"last_call_empty", [](auto& s) { s.last_call.reset(); }, {}, kNode1, {}, 1, "error: C:\\FD\\lastcall.fd record 0",
+     "holds 0 bytes, less than one 224-byte record; every logon and logoff stops with Runtime error 100"},
+    {"last_call_missing", {}, [](const fs::path& d) { fs::remove(d / "C/FD/lastcall.fd"); }, kNode1, {}, 1,
+     "error: C:\\FD\\lastcall.fd", "cannot be opened: No such file"},
+    {"drop_file_missing", [](auto& s) { s.door_sys.reset(); }, {}, kNode1, {}, 1, "error: door.sys",
+     "cannot be opened: No such file; a logon or logoff of node 1 stops with Runtime error 2"},
+    {"drop_file_bad_number", [](auto& s) { s.door_sys->lines[1] = "fast"; }, {}, kNode1, {}, 1,
+     "error: door.sys line 2", "\"fast\" is not a number; a logon or logoff stops with Runtime error 106"},
+    {"caller_not_in_user_list",
+     [](auto& s) {
+       hobrin_fixtures::Caller caller;
+       caller.user_number = "7";
+       s.door_sys = hobrin_fixtures::StandardDoorSys(caller);
+     },
+     {}, kNode1, {}, 1, "error: door.sys line 26", "user 7 is not in user.lst, which holds 2 users"},
+    {"caller_record_cut", {}, [](const fs::path& d) { fs::resize_file(d / "C/BBS/user.lst", 585 + 100); }, kNode1,
+     {}, 1, "error: C:\\BBS\\user.lst record 1", "the caller's record (line 26 of door.sys) is cut short"},
+    {"caller_name_with_control_bytes",
+     [](auto& s) {
+       hobrin_fixtures::Caller caller;
+       caller.name = "JOHN\x1b[2J";
+       s.door_sys = hobrin_fixtures::StandardDoorSys(caller);
+     },
+     {}, kNode1, {}, 0, "warning: door.sys lines 10 and 11", "the caller's name or city holds control bytes"},
+    {"state_file_left",
+     {},
+     [](const fs::path& d) {
+       testsupport::WriteBytes(d / "node/bbs1.inf", "100\r\n10240\r\n20480\r\n1\r\n");
+       fs::last_write_time(d / "node/bbs1.inf", fs::file_time_type::clock::now() - std::chrono::hours(3));
+     },
+     {"--check"}, {}, 0, "warning: bbs1.inf", "left by a logon of node 1 3 h 0 min ago"},
+    {"state_file_incomplete", {}, [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs2.inf", "100\r\n"); },
+     kNode1, {}, 0, "warning: bbs2.inf", "ends before its fourth number; a logoff of node 2 now stops with Runtime "
+                                         "error 106"},
+    {"state_file_past_the_history",
+     {},
+     [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs1.inf", "100\r\n0\r\n0\r\n9\r\n"); }, kNode1, {}, 0,
+     "warning: bbs1.inf", "names history record 9, past the end (2 records)"},
+    {"time_zone_unknown", {}, {}, kNode1, {"TZ=Nowhere/Land"}, 0, "warning: TZ",
+     "\"Nowhere/Land\" is neither a zone of the host's database nor a POSIX rule; the C library reads it as UTC"},
+    {"node_names_another_folder", {}, {}, {"--check", "../1"}, {}, 1, "error: bbs../1.inf",
+     "node \"../1\": the node number must not hold '/', '\\' or ':'"},
+    {"history_read_only", {}, [](const fs::path& d) { ::chmod((d / "C/FD/inbound.his").c_str(), 0444); }, kNode1, {},
+     1, "error: C:\\FD\\inbound.his", "cannot be opened for reading and writing", "", true},
+    {"node_folder_read_only", {}, [](const fs::path& d) { ::chmod((d / "node").c_str(), 0555); }, kNode1, {}, 1,
+     "error: bbs1.inf", "cannot be created", "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, HobrinCheckFinds, ::testing::ValuesIn(kCases),
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
+
+TEST_F(HobrinCheck, ASoundNodeIsCleanWithOrWithoutItsNumber) {
+  Installation installation;
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  Install(installation);
+  for (const auto& words : {std::vector<std::string>{"--check"}, std::vector<std::string>{"--check", "1"}}) {
+    const auto r = Check(words);
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "hobrin --check: 2 history records, 2 users; no problems\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// Without a node number the drop file is none of the check's business: it
+// belongs to a call.
+TEST_F(HobrinCheck, TheDropFileIsLookedAtOnlyForANode) {
+  Installation installation;
+  installation.door_sys.reset();
+  Install(installation);
+  EXPECT_EQ(Check({"--check"}).exit_code, 0);
+  EXPECT_EQ(Check({"--check", "1"}).exit_code, 1);
+}
+
+TEST_F(HobrinCheck, ADropFileOtherThanDoorSysIsAWarningAndSkipsTheCallersFiles) {
+  Install(Installation{});
+  fs::remove(dir / "node/door.sys");
+  StoreDropFileName("DORINFO1.DEF");
+  const auto r = Check({"--check", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(HasLine(r.out, "warning: the stored drop file name (hobrin --settings)",
+                      "\"DORINFO1.DEF\" is not \"door.sys\"; no caller data are read", "hobrin /C"))
+      << r.out;
+}
+
+// Another node's run holds the history lock: a run would wait for it. The
+// check takes the lock shared and lets go at once, so a run that holds it is
+// not held up either.
+TEST_F(HobrinCheck, AHeldHistoryLockIsAWarning) {
+  Install(Installation{});
+  const int fd = ::open((dir / "C/FD/inbound.his").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  platform::FileLock lock;
+  ASSERT_FALSE(lock.TryLock(fd, "inbound.his", std::chrono::milliseconds(0)));
+  const auto r = Check({"--check", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(HasLine(r.out, "warning: C:\\FD\\inbound.his", "another run holds its lock now; a run waits up to 15 s",
+                      ""))
+      << r.out;
+  lock.Unlock();
+  ::close(fd);
+  EXPECT_EQ(Check({"--check", "1"}).out, "hobrin --check: 1 history record, 2 users; no problems\n");
+}
+
+TEST_F(HobrinCheck, EveryProblemIsNamedAtOnceAndCountedByKind) {
+  Installation installation;
+  installation.last_call.reset();
+  installation.door_sys->lines[1] = "fast";
+  Install(installation);
+  Append(dir / "C/FD/inbound.his", "xyz");
+  const auto r = Check({"--check", "1"}, {"TZ=Nowhere/Land"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(Lines(r.out).back(),
+            "hobrin --check: 1 history record, 2 users; 3 errors (1 bad number, 1 cut record, 1 no record), "
+            "1 warning (1 time zone)")
+      << r.out;
+}
+
+// The shipped sample node, written from its description, checks clean.
+TEST_F(HobrinCheck, SampleNodeChecksClean) {
+  Install(hobrin_fixtures::ParseInstallation(testsupport::ReadBytes(fs::path(BBS_SAMPLE_DIR) / "hobrin/sample-node.txt")));
+  const auto r = Check({"--check", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("; no problems\n"), std::string::npos) << r.out;
+}
+
+}  // namespace

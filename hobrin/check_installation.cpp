@@ -283,7 +283,8 @@ class Check {
     }
     ::closedir(folder);
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) StateFile(name);
+    const std::string own = node && node_ok_ ? StateFileName(*node) : std::string();
+    for (const std::string& name : names) StateFile(name, name == own);
   }
 
   void Zone() {
@@ -335,33 +336,43 @@ class Check {
     }
   }
 
-  void StateFile(const std::string& name) {
+  // A state file is there between a logon and its logoff, or after a logon
+  // whose logoff never ran. For the node asked about, what would stop that
+  // logoff is an error; for the folder's other nodes, a warning.
+  void StateFile(const std::string& name, bool the_node) {
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     const std::int64_t age = static_cast<std::int64_t>(std::time(nullptr)) - static_cast<std::int64_t>(st.st_mtime);
-    std::string node = name.substr(3, name.size() - 7);
+    const std::string node = name.substr(3, name.size() - 7);
     out_.Warning("state file", name, "left by a logon of node " + node + " " + Age(age) + " ago",
                  "unless a caller is on that node now, its logoff never ran: that call keeps no online time, and the "
                  "next logon replaces the file",
                  "nothing, if a caller is online; else see that the BBS runs hobrin " + node + " at every logoff");
     if (!caller_data_) return;
+    const auto stopping = [&](std::string what, int error) {
+      const std::string why = "a logoff of node " + node + " now stops with Runtime error " + std::to_string(error);
+      const std::string fix = "the next logon replaces it; if no caller is on node " + node + ", it may be removed";
+      if (the_node)
+        out_.Error("state file", name, std::move(what), why, fix);
+      else
+        out_.Warning("state file", name, std::move(what), why, fix);
+    };
     platform::TextInput in;
-    if (in.TryOpen(name)) return;
+    if (const auto failure = in.TryOpen(name)) {
+      stopping("cannot be opened: " + failure->reason, failure->error);
+      return;
+    }
     try {
       const NodeState state = ReadNodeState(in, name);
       in.Close();
       if (!state.Complete)
-        out_.Warning("state file", name, "ends before its fourth number",
-                     "a logoff of node " + node + " now stops with Runtime error 106", "the next logon replaces it");
+        stopping("ends before its fourth number", platform::dos_error::kInvalidNumber);
       else if (history_count_ && (state.RecordIndex < 0 || state.RecordIndex >= *history_count_))
-        out_.Warning("state file", name,
-                     "names history record " + std::to_string(state.RecordIndex) + ", past the end (" +
-                         Counted(*history_count_, "record") + ")",
-                     "a logoff of node " + node + " now stops with Runtime error 100", "the next logon replaces it");
+        stopping("names history record " + std::to_string(state.RecordIndex) + ", past the end (" +
+                     Counted(*history_count_, "record") + ")",
+                 platform::dos_error::kDiskRead);
     } catch (const platform::RunFailure& stop) {
-      out_.Warning("state file", name, stop.failure().reason,
-                   "a logoff of node " + node + " now stops with Runtime error " + std::to_string(stop.failure().error),
-                   "the next logon replaces it");
+      stopping(stop.failure().reason, stop.failure().error);
     }
   }
 

@@ -2,13 +2,12 @@
 // finding's line (severity, where, what), the exit code, and that the look
 // changed and created nothing. The check reads no clock of a call, so it
 // runs with the host's own.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <functional>
 #include <sstream>
 
@@ -189,8 +188,17 @@ const CheckCase kCases[] = {
                                          "error 106"},
     {"state_file_past_the_history",
      {},
-     [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs1.inf", "100\r\n0\r\n0\r\n9\r\n"); }, kNode1, {}, 0,
-     "warning: bbs1.inf", "names history record 9, past the end (2 records)"},
+     [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs1.inf", "100\r\n0\r\n0\r\n9\r\n"); }, kNode1, {}, 1,
+     "error: bbs1.inf", "names history record 9, past the end (2 records); a logoff of node 1 now stops with Runtime "
+                        "error 100"},
+    {"state_file_of_the_node_incomplete", {},
+     [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs1.inf", "100\r\n10240\r\n"); }, kNode1, {}, 1,
+     "error: bbs1.inf", "ends before its fourth number; a logoff of node 1 now stops with Runtime error 106"},
+    {"state_file_not_a_number", {},
+     [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n"); },
+     kNode1, {}, 1, "error: bbs1.inf", "\"many\" is not a number; a logoff of node 1 now stops with Runtime error 106"},
+    {"state_file_cannot_be_created", {}, [](const fs::path& d) { fs::create_directory(d / "node/bbs1.inf"); }, kNode1,
+     {}, 1, "error: bbs1.inf", "cannot be created: Is a directory; a logon of node 1 stops with Runtime error 5"},
     {"time_zone_unknown", {}, {}, kNode1, {"TZ=Nowhere/Land"}, 0, "warning: TZ",
      "\"Nowhere/Land\" is neither a zone of the host's database nor a POSIX rule; the C library reads it as UTC"},
     {"node_names_another_folder", {}, {}, {"--check", "../1"}, {}, 1, "error: bbs../1.inf",

@@ -180,3 +180,91 @@ TEST_F(QuorvaneRun, SampleInstallationChecksClean) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// One installation for the agreement of the check with the run: as installed,
+// then damaged on disk, or with settings and table rewritten from a damaged
+// description (a NUL byte, which no host file name can carry).
+struct AgreementCase {
+  std::string what;
+  std::function<void(Installation&)> change_installation;
+  std::function<void(const fs::path& dir)> change_disk;
+  std::function<void(Installation&)> rewrite = {};
+  friend void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// Every installation of the check's table, and those the run suites stop on
+// or list (run_errors, hostile_names and unattended_run tests).
+std::vector<AgreementCase> AgreementCases() {
+  std::vector<AgreementCase> cases;
+  for (const CheckCase& c : kCases)
+    if (!c.needs_non_root || ::geteuid() != 0) cases.push_back({c.what, c.change_installation, c.change_disk});
+  const auto remove = [](const char* path) { return [path](const fs::path& d) { fs::remove_all(d / path); }; };
+  cases.push_back({"run_sound_board", {}, {}});
+  cases.push_back({"run_no_areas", [](auto& s) { s.areas.clear(); }, {}});
+  cases.push_back({"run_empty_header_setting", [](auto& s) { s.settings.HeaderFile = ""; s.header_text.reset(); }, {}});
+  cases.push_back({"run_listing_without_backslash", [](auto& s) { s.areas[0].path = "C:\\BBS\\FILES"; },
+                   remove("C/BBS/FILESFILES.DIR")});
+  cases.push_back({"run_header_on_a_drive_without_folder",
+                   [](auto& s) {
+                     s.settings.HeaderFile = "Q:\\HEADER.TXT";
+                     s.header_text.reset();
+                   },
+                   {}});
+  cases.push_back({"run_boards_table_cut_in_its_second_record",
+                   [](auto& s) { s.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {}}); },
+                   [](const fs::path& d) { fs::resize_file(d / "C/BBS/FBOARDS.DAT", 132 + 100); }});
+  cases.push_back({"run_listing_of_a_record_and_a_bit", {},
+                   [](const fs::path& d) { testsupport::WriteBytes(d / "C/BBS/FILES.DIR", std::string(167, ' ')); }});
+  cases.push_back({"run_names_in_another_letter_case",
+                   [](auto& s) {
+                     s.settings.BoardsPath = "c:\\bbs\\";
+                     s.areas[0].dir_name = "files";
+                   },
+                   {}});
+  const std::vector<std::pair<const char*, std::function<void(Installation&)>>> nul = {
+      {"run_nul_msg_path_naming_the_settings", [](auto& s) { s.settings.MsgListPath = "FList.cnf\0"sv; }},
+      {"run_nul_msg_path_first", [](auto& s) { s.settings.MsgListPath = "\0C:\\BBS\\"sv; }},
+      {"run_nul_clr_path", [](auto& s) { s.settings.ClrListPath = "C:\\BBS\\X\0Y\\"sv; }},
+      {"run_nul_boards_path", [](auto& s) { s.settings.BoardsPath = "C:\\BBS\\\0"sv; }},
+      {"run_nul_header_file", [](auto& s) { s.settings.HeaderFile = "C:\\BBS\\HEADER.TXT\0X"sv; }},
+      {"run_nul_area_path", [](auto& s) { s.areas[0].path = "C:\\BBS\\\0"sv; }},
+      {"run_nul_dir_name", [](auto& s) { s.areas[0].dir_name = "FI\0LES"sv; }},
+  };
+  for (const auto& [what, damage] : nul) cases.push_back({what, {}, {}, damage});
+  return cases;
+}
+
+class CheckAgreesWithTheRun : public QuorvaneRun, public ::testing::WithParamInterface<AgreementCase> {};
+
+// The check fails exactly when the unattended run would: what stops a run is
+// an error, and an installation without errors lists without a run-time error.
+TEST_P(CheckAgreesWithTheRun, FailsExactlyWhenAutoStops) {
+  const AgreementCase& c = GetParam();
+  Installation installation = Board({{"A.ZIP", "first", 3, 8, "01-02-93"}, {"B.ZIP", "second", 1, 2, "11-30-92"}});
+  if (c.change_installation) c.change_installation(installation);
+  Install(installation);
+  fs::create_directories(dir / "C/BBS");
+  if (c.change_disk) c.change_disk(dir.path());
+  if (c.rewrite) {
+    c.rewrite(installation);
+    testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
+    testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", fixtures::AreaRecordBytes(installation.areas[0]));
+  }
+  const auto check = Run({"--check"});
+  ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
+  const auto run = Run({"AUTO"});
+  EXPECT_EQ(check.exit_code == 1, run.exit_code != 0)
+      << "check " << check.exit_code << ":\n" << check.out << "AUTO " << run.exit_code << ":\n" << run.out << run.err;
+  if (run.exit_code == 0) {
+    EXPECT_TRUE(Exists("FList.txt"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, CheckAgreesWithTheRun, ::testing::ValuesIn(AgreementCases()),
+                         [](const auto& param_info) { return param_info.param.what; });
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "fixtures/hobrin/installation.h"
 #include "fixtures/support/tree_snapshot.h"
 #include "platform/file_lock.h"
+#include "tests/hobrin/hobrin_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 
@@ -285,5 +286,102 @@ TEST_F(HobrinCheck, SampleNodeChecksClean) {
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("; no problems\n"), std::string::npos) << r.out;
 }
+
+}  // namespace
+
+namespace {
+
+// One installation for the agreement of the check with the runs. The check
+// looks as before the node's next run: the logoff of the call whose state
+// file is there, else a logon.
+struct AgreementCase {
+  std::string what;
+  bool after_logon = false;  // a complete logon of the call first, then the damage
+  std::function<void(Installation&)> change_installation;
+  std::function<void(const fs::path& dir)> change_disk;
+  std::string node = "1";
+  std::vector<std::string> env = {};
+  friend void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.what; }
+};
+
+std::vector<AgreementCase> AgreementCases() {
+  std::vector<AgreementCase> cases;
+  for (const CheckCase& c : kCases) {
+    if (c.needs_non_root && ::geteuid() == 0) continue;
+    // The frozen clock's run maps drive C: itself.
+    if (!c.env.empty() && c.env[0].starts_with("DOSDRIVE_C")) continue;
+    cases.push_back({c.what, false, c.change_installation, c.change_disk, c.words.size() > 1 ? c.words[1] : "1",
+                     c.env});
+  }
+  const auto remove = [](const char* path) { return [path](const fs::path& d) { fs::remove_all(d / path); }; };
+  const auto resize = [](const char* path, std::int64_t by) {
+    return [path, by](const fs::path& d) {
+      fs::resize_file(d / path, static_cast<std::uintmax_t>(static_cast<std::int64_t>(fs::file_size(d / path)) + by));
+    };
+  };
+  const auto door_line = [](std::size_t i, const char* text) {
+    return [i, text](Installation& s) { s.door_sys->lines[i] = text; };
+  };
+  // The run_failures suite's installations, logon and logoff.
+  cases.push_back({"run_sound_node", false, {}, {}});
+  cases.push_back({"run_status_dat_missing", false, {}, remove("C/BBS/status.dat")});
+  cases.push_back({"run_bbs_directory_missing", false, {}, remove("C/BBS")});
+  cases.push_back({"run_status_dat_short", false, {}, resize("C/BBS/status.dat", -1)});
+  cases.push_back({"run_fd_directory_missing", false, {}, remove("C/FD")});
+  cases.push_back({"run_inbound_his_missing", false, {}, remove("C/FD/inbound.his")});
+  cases.push_back({"run_lastcall_fd_missing", false, {}, remove("C/FD/lastcall.fd")});
+  cases.push_back({"run_lastcall_fd_empty", false, [](Installation& s) { s.last_call.reset(); }, {}});
+  cases.push_back({"run_inbound_his_partial_record", false, {}, resize("C/FD/inbound.his", 50)});
+  cases.push_back({"run_door_sys_missing", false, {}, remove("node/door.sys")});
+  cases.push_back({"run_door_sys_speed_not_a_number", false, door_line(1, "fast"), {}});
+  cases.push_back({"run_door_sys_speed_beyond_longint", false, door_line(1, "2147483648"), {}});
+  cases.push_back({"run_user_lst_missing", false, {}, remove("C/BBS/user.lst")});
+  cases.push_back({"run_user_record_past_the_end", false, door_line(25, "2"), {}});
+  cases.push_back({"run_user_record_far_past_the_end", false, door_line(25, "$7FFF"), {}});
+  cases.push_back({"run_user_record_negative", false, door_line(25, "-1"), {}});
+  cases.push_back({"run_user_lst_of_one_user", false, [](Installation& s) { s.users.resize(1); }, {}});
+  cases.push_back({"run_user_record_cut_short", false, {}, resize("C/BBS/user.lst", -10)});
+  cases.push_back({"run_state_file_cannot_be_created", false, {},
+                   [](const fs::path& d) { fs::create_directory(d / "node/bbs1.inf"); }});
+  cases.push_back({"run_logoff_of_a_sound_call", true, {}, {}});
+  cases.push_back({"run_logoff_state_file_line_not_a_number", true, {},
+                   [](const fs::path& d) {
+                     testsupport::WriteBytes(d / "node/bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n");
+                   }});
+  cases.push_back({"run_logoff_saved_record_past_the_end", true, {}, [](const fs::path& d) {
+                     fs::resize_file(d / "C/FD/inbound.his", 2 * 102);
+                   }});
+  // Left out: the logoff whose state file was removed after its logon. On
+  // disk that is a node between calls, where the next run is a logon; no
+  // look at the files can tell that a caller is on.
+  return cases;
+}
+
+class CheckAgreesWithTheRuns : public HobrinRun, public ::testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(CheckAgreesWithTheRuns, FailsExactlyWhenTheNodesNextRunStops) {
+  const AgreementCase& c = GetParam();
+  Installation installation;
+  installation.users = {{0, 0}, {10, 20}};
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  if (c.change_installation) c.change_installation(installation);
+  Install(installation);
+  if (c.after_logon) {
+    ASSERT_EQ(RunAt("1994-03-07 09:05:03", {"/O", c.node}, "", "node", c.env).exit_code, 0);
+  }
+  if (c.change_disk) c.change_disk(dir.path());
+  const auto check = RunAt("1994-03-07 10:00:00", {"--check", c.node}, "", "node", c.env);
+  ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
+  const bool logoff = fs::is_regular_file(dir / "node" / ("bbs" + c.node + ".inf"));
+  const std::vector<std::string> words = logoff ? std::vector<std::string>{c.node}
+                                                : std::vector<std::string>{"/O", c.node};
+  const auto run = RunAt("1994-03-07 10:00:00", words, "", "node", c.env);
+  EXPECT_EQ(check.exit_code == 1, run.exit_code != 0)
+      << "check " << check.exit_code << ":\n" << check.out << (logoff ? "logoff " : "logon ") << run.exit_code
+      << ":\n" << run.out << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, CheckAgreesWithTheRuns, ::testing::ValuesIn(AgreementCases()),
+                         [](const auto& param_info) { return param_info.param.what; });
 
 }  // namespace

@@ -15,6 +15,8 @@ std::string UsageText() {
          "  quorvane AUTO       one unattended run (event scripts, cron); also auto\n"
          "  quorvane            the menu screen: Configure (creates FList.cnf), Go,\n"
          "                      About, Quit (needs a terminal)\n"
+         "  quorvane --check    look over the installation, name every problem, write\n"
+         "                      nothing (exit 1 when a run would stop)\n"
          "  quorvane --help     this text (also -h)\n"
          "  quorvane --version  the version\n"
          "\n"

@@ -27,6 +27,7 @@
 #include "platform/executable_path.h"
 #include "platform/file_lock.h"
 #include "platform/host_open.h"
+#include "platform/name_findings.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
@@ -40,30 +41,10 @@ constexpr std::string_view kDropFile = "door.sys";
 // How many of the last history records have their dates looked at.
 constexpr std::int64_t kDatedRecords = 5;
 
-bool HoldsControl(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return true;
-  }
-  return false;
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Counted(std::int64_t n, std::string_view one) {
   return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
-}
-
-std::string FixFor(std::string_view dos_name, const std::string& fix) {
-  if (const auto drive = platform::UnmappedDrive(dos_name))
-    return std::string("set DOSDRIVE_") + *drive + " to the host folder that is drive " + *drive + ":";
-  return fix;
-}
-
-std::string CannotOpen(std::string_view dos_name, const std::string& reason) {
-  if (const auto drive = platform::UnmappedDrive(dos_name))
-    return std::string("cannot be opened: drive ") + *drive + ": is not mapped";
-  return "cannot be opened: " + reason;
 }
 
 // "3 h 12 min", "2 days", for the age of a file.
@@ -96,7 +77,7 @@ class Check {
                    "no file has such a name: a run stops with Runtime error 3", "store it again with hobrin /C");
         return false;
       }
-      if (HoldsControl(value))
+      if (platform::HoldsControlBytes(value))
         out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
                      "the files are looked for with them in their names", "store it again with hobrin /C");
       if (!value.empty() && value.back() != '\\' && value.back() != '/')
@@ -151,7 +132,7 @@ class Check {
                  "no file has such a name: every call with caller data stops with Runtime error 3",
                  "correct the user directory in the BBS's own set-up");
       user_dir_.reset();
-    } else if (HoldsControl(*user_dir_)) {
+    } else if (platform::HoldsControlBytes(*user_dir_)) {
       out_.Warning("control bytes", name + " record 0",
                    "the user directory " + Quoted(*user_dir_) + " holds control bytes",
                    "user.lst is looked for with them in its name", "correct it in the BBS's own set-up");
@@ -168,7 +149,8 @@ class Check {
     users_size_ = file.ByteSize();
     result_.users = *users_size_ / static_cast<std::int64_t>(kUserRecordSize);
     if (result_.users == 0)
-      out_.Error("no record", name, "holds no whole user record", "every call with caller data stops with Runtime error 100",
+      out_.Error("no record", name, "holds no whole user record",
+                 "every call with caller data stops with Runtime error 100",
                  "check the user directory that status.dat names");
     else if (const std::int64_t left = *users_size_ % static_cast<std::int64_t>(kUserRecordSize); left != 0)
       out_.Warning("cut record", name + " record " + std::to_string(result_.users),
@@ -232,11 +214,12 @@ class Check {
     const std::string name(kDropFile);
     platform::TextInput door;
     if (const auto failure = door.TryOpen(name)) {
-      out_.Error("missing file", name, CannotOpen(name, failure->reason),
+      out_.Error("missing file", name, platform::CannotOpenText(name, failure->reason),
                  "a logon or logoff of node " + *node + " stops with Runtime error " + std::to_string(failure->error),
                  "let the BBS write door.sys into the folder hobrin runs in, and check from there");
       return;
     }
+    platform::LookAtLetterCase(name, name, out_);
     CallerData caller;
     try {
       caller = ReadDropFile(door, name);
@@ -247,7 +230,7 @@ class Check {
                  "let the BBS write door.sys again (line 2 is the connection speed)");
       return;
     }
-    if (HoldsControl(caller.CallerName.view()) || HoldsControl(caller.CallerCity.view()))
+    if (platform::HoldsControlBytes(caller.CallerName.view()) || platform::HoldsControlBytes(caller.CallerCity.view()))
       out_.Warning("control bytes", name + " lines 10 and 11",
                    "the caller's name or city holds control bytes",
                    "they go into FrontDoor's history as they are", "correct the user's record in the BBS");
@@ -299,13 +282,14 @@ class Check {
   bool OpenRecords(platform::RecordFile& file, const std::string& name, std::size_t record_size,
                    const std::string& why, const std::string& fix) {
     if (const auto failure = file.TryOpenReadOnly(name, record_size)) {
-      out_.Error("missing file", name, CannotOpen(name, failure->reason),
-                 why + " with Runtime error " + std::to_string(failure->error), FixFor(name, fix));
+      out_.Error("missing file", name, platform::CannotOpenText(name, failure->reason),
+                 why + " with Runtime error " + std::to_string(failure->error), platform::FixForName(name, fix));
       return false;
     }
     if (const auto refused = platform::ReadWriteRefusal(name))
       out_.Error("access", name, refused->reason, "every logon and logoff opens it so and stops with Runtime error 5",
                  "let the user the BBS runs hobrin as write it (chmod u+w, or run as its owner)");
+    platform::LookAtLetterCase(name, name, out_);
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -134,6 +135,20 @@ void RefuseNulName(std::string_view dos_name, IoOperation op, std::string_view s
 
 ResolvedPath ResolveExisting(std::string_view dos_name) { return Resolve(dos_name, false); }
 ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_name, true); }
+
+std::vector<std::string> SameNameIgnoringCase(const std::string& host_path) {
+  const std::size_t slash = host_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  std::vector<std::string> names;
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return names;
+  while (const dirent* e = ::readdir(d))
+    if (SameIgnoringCase(e->d_name, name)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::optional<char> UnmappedDrive(std::string_view dos_name) {
   if (dos_name.size() < 2 || dos_name[1] != ':' || !IsDriveLetter(dos_name[0])) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime_error.h"
 
@@ -32,6 +33,12 @@ std::string UnresolvedReason(std::string_view dos_name, int error);
 // The drive letter of `dos_name` (upper case) when it names a drive that no
 // DOSDRIVE_ variable maps; nothing otherwise.
 std::optional<char> UnmappedDrive(std::string_view dos_name);
+
+// The entries of the folder of `host_path` whose names equal its own but for
+// letter case, itself included, in sorted order. More than one means a DOS
+// name matches several host files: the run takes the exact match, else the
+// first of them, and other software may take another.
+std::vector<std::string> SameNameIgnoringCase(const std::string& host_path);
 
 bool HoldsNul(std::string_view dos_name);
 // For names built from file contents: a NUL byte throws RunFailure (error 3),

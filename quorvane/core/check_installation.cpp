@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/host_open.h"
+#include "platform/name_findings.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/staged_outputs.h"
@@ -24,14 +25,6 @@ using platform::Findings;
 constexpr std::string_view kSettingsName = "FList.cnf";
 constexpr std::string_view kAskBbs = "correct it in the BBS's own set-up";
 
-bool HoldsControl(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return true;
-  }
-  return false;
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool EndsAsFolder(std::string_view prefix) {
@@ -44,32 +37,20 @@ std::string RecordWord(std::int64_t n, std::string_view one) {
   return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
 }
 
-// What to do about a name that does not resolve: map its drive first.
-std::string FixFor(std::string_view dos_name, const std::string& fix) {
-  if (const auto drive = platform::UnmappedDrive(dos_name))
-    return std::string("set DOSDRIVE_") + *drive + " to the host folder that is drive " + *drive + ":";
-  return fix;
-}
-
-// Why a name could not be opened, the fix for an unmapped drive left to FixFor.
-std::string CannotOpen(std::string_view dos_name, const std::string& reason) {
-  if (const auto drive = platform::UnmappedDrive(dos_name))
-    return std::string("cannot be opened: drive ") + *drive + ": is not mapped";
-  return "cannot be opened: " + reason;
-}
-
 // A record file a run opens for reading and writing, opened here for reading
 // alone. False when it cannot be looked at; an open a run would be refused
 // is an error either way.
 bool OpenRecords(platform::RecordFile& file, const std::string& dos_name, const std::string& shown,
                  std::size_t record_size, const std::string& why, const std::string& fix, Findings& out) {
   if (const auto failure = file.TryOpenReadOnly(dos_name, record_size)) {
-    out.Error("missing file", shown, CannotOpen(dos_name, failure->reason), why, FixFor(dos_name, fix));
+    out.Error("missing file", shown, platform::CannotOpenText(dos_name, failure->reason), why,
+              platform::FixForName(dos_name, fix));
     return false;
   }
   if (const auto refused = platform::ReadWriteRefusal(dos_name))
     out.Error("access", shown, refused->reason, why + ", as record files are opened for reading and writing",
               "let the user who runs the lists write it (chmod u+w, or run as its owner)");
+  platform::LookAtLetterCase(dos_name, shown, out);
   return true;
 }
 
@@ -95,7 +76,7 @@ void LookAtText(const common::ShortString<N>& field, const std::string& where, s
                 std::string(name) + " claims " + std::to_string(field.stored()[0]) + " characters, more than its " +
                     std::to_string(N),
                 "only the first " + std::to_string(N) + " are used", std::string(kAskBbs));
-  if (HoldsControl(field.view()) && !platform::HoldsNul(field.view()))
+  if (platform::HoldsControlBytes(field.view()) && !platform::HoldsNul(field.view()))
     out.Warning("control bytes", where, std::string(name) + " " + Quoted(field.view()) + " holds control bytes",
                 std::string(where_used), std::string(kAskBbs));
 }
@@ -150,9 +131,11 @@ class Check {
     if (name.empty() || platform::HoldsNul(name)) return;
     platform::TextInput header;
     if (const auto failure = header.TryOpen(name))
-      out_.Error("missing file", std::string(name), CannotOpen(name, failure->reason),
+      out_.Error("missing file", std::string(name), platform::CannotOpenText(name, failure->reason),
                  "a run stops with \"File not found: " + std::string(name) + "\"",
-                 FixFor(name, "create the header file, or correct HeaderFile with Configure"));
+                 platform::FixForName(name, "create the header file, or correct HeaderFile with Configure"));
+    else
+      platform::LookAtLetterCase(name, std::string(name), out_);
   }
 
   void Areas(std::string_view boards) {
@@ -179,9 +162,11 @@ class Check {
   void Outputs(const ListSettings& settings, const std::vector<std::string>& more) {
     Output("FList.txt", "run the lists in a folder their user may write");
     if (!platform::HoldsNul(settings.MsgListPath.view()))
-      Output(settings.MsgListPath.str() + "TOP10.MSG", "correct MsgListPath with Configure, or let its folder be written");
+      Output(settings.MsgListPath.str() + "TOP10.MSG",
+             "correct MsgListPath with Configure, or let its folder be written");
     if (!platform::HoldsNul(settings.ClrListPath.view()))
-      Output(settings.ClrListPath.str() + "TOP10.CLR", "correct ClrListPath with Configure, or let its folder be written");
+      Output(settings.ClrListPath.str() + "TOP10.CLR",
+             "correct ClrListPath with Configure, or let its folder be written");
     for (const std::string& name : more) Output(name, "name another file, or let its folder be written");
   }
 
@@ -193,7 +178,7 @@ class Check {
                  "no file has such a name: a run stops with Runtime error 3", "correct it with Configure");
       return;
     }
-    if (HoldsControl(value))
+    if (platform::HoldsControlBytes(value))
       out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
                    "the file is looked for with them in its name", "correct it with Configure");
     if (!file.empty() && !EndsAsFolder(value))
@@ -266,13 +251,15 @@ class Check {
   }
 
   void Output(const std::string& name, const std::string& fix) {
-    if (const auto refused = platform::StagedOutputs::WouldRefuse(name))
-      out_.Error("not writable", name,
-                 platform::UnmappedDrive(name) ? "cannot be written: drive " + std::string(1, *platform::UnmappedDrive(name)) + ": is not mapped"
-                                               : "cannot be written: " + refused->reason,
-                 "a run writes all the lists or none: it stops with Runtime error " +
-                     std::to_string(refused->error) + " and leaves the earlier lists as they are",
-                 FixFor(name, fix));
+    const auto refused = platform::StagedOutputs::WouldRefuse(name);
+    if (!refused) return;
+    const auto drive = platform::UnmappedDrive(name);
+    out_.Error("not writable", name,
+               drive ? "cannot be written: drive " + std::string(1, *drive) + ": is not mapped"
+                     : "cannot be written: " + refused->reason,
+               "a run writes all the lists or none: it stops with Runtime error " + std::to_string(refused->error) +
+                   " and leaves the earlier lists as they are",
+               platform::FixForName(name, fix));
   }
 
   CheckResult& result_;

@@ -133,6 +133,10 @@ const CheckCase kCases[] = {
      0, "warning: C:\\BBS\\user.lst record 2", "10 bytes at the end are not a whole user record"},
     {"history_missing", {}, [](const fs::path& d) { fs::remove(d / "C/FD/inbound.his"); }, kNode1, {}, 1,
      "error: C:\\FD\\inbound.his", "cannot be opened: No such file"},
+    {"history_in_two_letter_cases", {},
+     [](const fs::path& d) { fs::copy_file(d / "C/FD/inbound.his", d / "C/FD/INBOUND.HIS"); }, kNode1, {}, 0,
+     "warning: C:\\FD\\inbound.his",
+     "2 files match it but for letter case (INBOUND.HIS, inbound.his); the run takes inbound.his"},
     {"history_cut", {}, [](const fs::path& d) { Append(d / "C/FD/inbound.his", std::string(10, 'x')); }, kNode1, {},
      1, "error: C:\\FD\\inbound.his record 2",
      "10 bytes at the end: the last record is cut short by the end of the file; every logon and logoff stops with "
@@ -281,7 +285,8 @@ TEST_F(HobrinCheck, EveryProblemIsNamedAtOnceAndCountedByKind) {
 
 // The shipped sample node, written from its description, checks clean.
 TEST_F(HobrinCheck, SampleNodeChecksClean) {
-  Install(hobrin_fixtures::ParseInstallation(testsupport::ReadBytes(fs::path(BBS_SAMPLE_DIR) / "hobrin/sample-node.txt")));
+  const fs::path description = fs::path(BBS_SAMPLE_DIR) / "hobrin/sample-node.txt";
+  Install(hobrin_fixtures::ParseInstallation(testsupport::ReadBytes(description)));
   const auto r = Check({"--check", "1"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("; no problems\n"), std::string::npos) << r.out;

@@ -1,0 +1,22 @@
+// Findings about DOS names that both programs' checks make alike: the text
+// for a name that cannot be opened (an unmapped drive said plainly), what to
+// do about it, names that match several host files, and control bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/finding.h"
+
+namespace platform {
+
+// "cannot be opened: " and `reason`, or "...: drive X: is not mapped".
+std::string CannotOpenText(std::string_view dos_name, const std::string& reason);
+// `fix`, unless the name's drive is unmapped: then which DOSDRIVE_ to set.
+std::string FixForName(std::string_view dos_name, const std::string& fix);
+// A warning when `dos_name` matches several host files but for letter case.
+void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findings& out);
+// A byte below 20h, or 7Fh.
+bool HoldsControlBytes(std::string_view text);
+
+}  // namespace platform

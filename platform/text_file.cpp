@@ -1,7 +1,11 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +21,17 @@
 namespace platform {
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
+// How long a named pipe may give nothing before its reader gives up; a test
+// of the wait shortens it (BBS_TEST_PIPE_WAIT_MS).
+constexpr int kPipeWaitMs = 30000;
+
+int PipeWaitMs() {
+  if (const char* text = std::getenv("BBS_TEST_PIPE_WAIT_MS"); text && *text) {
+    const long ms = std::strtol(text, nullptr, 10);
+    if (ms > 0 && ms < kPipeWaitMs) return static_cast<int>(ms);
+  }
+  return kPipeWaitMs;
+}
 
 // Output files still open when the program stops on an error keep what was
 // written to them so far: the user sees how far the run got.
@@ -38,11 +53,17 @@ TextInput::~TextInput() {
 bool TextInput::TryOpen(std::string_view dos_name, int* error, std::string* reason) {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   name_ = std::string(dos_name);
-  OpenedFile opened = OpenExistingFile(dos_name, O_RDONLY);
+  taken_ = 0;
+  limit_ = 0;
+  // Not waiting in the open for a named pipe's writer: Fill waits, bounded.
+  OpenedFile opened = OpenExistingFile(dos_name, O_RDONLY | O_NONBLOCK);
   *error = opened.error;
   if (reason) *reason = std::move(opened.reason);
   if (opened.fd < 0) return false;
   fd_ = opened.fd;
+  struct stat st;
+  pipe_ = ::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode);
+  if (!pipe_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   return true;
 }
 
@@ -52,12 +73,38 @@ void TextInput::Open(std::string_view dos_name, std::source_location where) {
   if (!TryOpen(dos_name, &error, &reason)) RunError(error, IoOperation::kOpen, dos_name, reason, where);
 }
 
+void TextInput::LimitTo(std::uint64_t most_bytes, std::string reason) {
+  limit_ = most_bytes;
+  limit_reason_ = std::move(reason);
+}
+
 std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
   if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open");
+  // Never more than one byte past the limit: enough to know it was passed.
+  if (limit_ != 0) cap = static_cast<std::size_t>(std::min<std::uint64_t>(cap, limit_ + 1 - taken_));
   for (;;) {
+    if (pipe_ && !WaitForPipe()) {
+      RunError(dos_error::kDiskRead, IoOperation::kRead, name_,
+               "nothing came through the named pipe for " + std::to_string(PipeWaitMs() / 1000) +
+                   " seconds (is its writer stuck?)");
+    }
     const ssize_t got = ::read(fd_, buf, cap);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno));
+    if (got >= 0) {
+      taken_ += static_cast<std::uint64_t>(got);
+      if (limit_ != 0 && taken_ > limit_) RunError(dos_error::kAccessDenied, IoOperation::kRead, name_, limit_reason_);
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR && errno != EAGAIN) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno));
+  }
+}
+
+bool TextInput::WaitForPipe() const {
+  pollfd p{fd_, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&p, 1, PipeWaitMs());
+    if (ready < 0 && errno == EINTR) continue;
+    // Bytes, or a writer that has come and gone (the end), or a failure the read will tell.
+    return ready != 0;
   }
 }
 

@@ -1,7 +1,11 @@
 // Text files: opened read-only for reading, created anew for writing.
 // Output lines end with CR LF, as the BBS software that reads them expects.
+// An input may be a named pipe: it is opened without waiting for a writer,
+// and a read that gets nothing for 30 seconds ends the program with the
+// run-time error report (100), so no writer can hold a run for ever.
 #pragma once
 
+#include <cstdint>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -23,13 +27,22 @@ class TextInput final : public common::LineReader {
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
   void Close(std::source_location where = std::source_location::current());
+  // Reading past `most_bytes` of the file ends the program with the run-time
+  // error report (5) and `reason`: for a file that may never end.
+  void LimitTo(std::uint64_t most_bytes, std::string reason);
 
  protected:
   std::size_t Fill(std::uint8_t* buf, std::size_t cap) override;
 
  private:
+  bool WaitForPipe() const;
+
   int fd_ = -1;
   std::string name_;
+  bool pipe_ = false;  // a named pipe: each read waits, bounded, for its writer
+  std::uint64_t taken_ = 0;
+  std::uint64_t limit_ = 0;  // 0: none
+  std::string limit_reason_;
 };
 
 class TextOutput {

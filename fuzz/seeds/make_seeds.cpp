@@ -115,6 +115,24 @@ void QuorvaneSeeds(const fixtures::Installation& sample) {
     Seed("list_settings", name, fixtures::SettingsBytes(nul.settings));
     Seed("dos_path", name, std::string("\x01") + std::string(path) + "TOP10.MSG");
   }
+  // A header that never ends was copied until the disk was full: one of
+  // more than 1 MiB is refused, one of exactly 1 MiB is copied.
+  const std::string header_line = std::string(62, 'h') + "\r\n";  // 64 bytes
+  const std::string header_block = [&] {
+    std::string block;
+    for (int i = 0; i < 16; ++i) block += header_line;
+    return block;  // 1 KiB
+  }();
+  const auto with_header = [&](std::string text, std::uint16_t times) {
+    fixtures::Installation big = sample;
+    big.header_text.reset();
+    const std::string count{static_cast<char>(times & 0xFF), static_cast<char>(times >> 8)};
+    return QuorvaneSections(big) + SectionBytes('H', text) + SectionBytes('X', count);
+  };
+  Seed("quorvane_program", "defect-header-past-1-mib", with_header(header_block, 1025));
+  Seed("quorvane_program", "header-of-1-mib", with_header(header_block, 1024));
+  Seed("quorvane_program", "header-past-1-mib-ended-by-1ah", with_header(header_block + "\x1a", 1100));
+
   // ".." at the root of drive C: left the drive.
   fixtures::Installation above = sample;
   above.settings.MsgListPath = "C:\\..\\";

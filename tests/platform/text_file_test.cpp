@@ -59,5 +59,38 @@ TEST(TextFileDeath, CreateInMissingDirectoryIsError3) {
       ::testing::ExitedWithCode(3), "cannot create C:\\\\NONE\\\\TOP10.MSG");
 }
 
+// Only regular files and named pipes are opened: a device would be read for
+// ever (/dev/zero) or stand for a file that is not there (/dev/null).
+TEST(TextFile, ADeviceIsRefusedAsNoFile) {
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    TextInput in;
+    int error = 0;
+    std::string reason;
+    EXPECT_FALSE(in.TryOpen(device, &error, &reason)) << device;
+    EXPECT_EQ(error, 5) << device;
+    EXPECT_EQ(reason, "is a character device, not a file (name a regular file or a named pipe)") << device;
+  }
+}
+
+// A file that may never end is read only up to its limit.
+TEST(TextFileDeath, ReadingPastTheLimitIsError5WithTheReasonGiven) {
+  ScratchDir dir;
+  WriteBytes(dir / "HEADER.TXT", std::string(100, 'x') + "\r\n" + std::string(50, 'y'));
+  EXPECT_EXIT(
+      {
+        TextInput in;
+        in.Open("HEADER.TXT");
+        in.LimitTo(102, "longer than the test allows");
+        while (!in.AtEnd()) in.ReadLine(255);
+      },
+      ::testing::ExitedWithCode(5), "cannot read HEADER.TXT: longer than the test allows");
+  TextInput in;
+  in.Open("HEADER.TXT");
+  in.LimitTo(152, "not reached");
+  std::string last;
+  while (!in.AtEnd()) last = in.ReadLine(255);
+  EXPECT_EQ(last, std::string(50, 'y')) << "a file of exactly the limit is read whole";
+}
+
 }  // namespace
 }  // namespace platform

@@ -13,9 +13,8 @@ struct OpenedFile {
   std::string reason;  // the host's words when fd is -1
 };
 
-// An existing file; `flags` are the open(2) flags. A directory, a device and
-// a socket are refused as access denied, whatever the access asked for: only
-// regular files and named pipes are opened.
+// An existing file; `flags` are the open(2) access flags. A directory is
+// refused as access denied, whatever the access asked for.
 OpenedFile OpenExistingFile(std::string_view dos_name, int flags);
 // A file created anew for writing (an existing one is emptied).
 OpenedFile CreateFileAnew(std::string_view dos_name);

@@ -24,6 +24,15 @@ constexpr std::size_t kFlushAt = 1 << 16;
 // How long a named pipe may give nothing before its reader gives up; a test
 // of the wait shortens it (BBS_TEST_PIPE_WAIT_MS).
 constexpr int kPipeWaitMs = 30000;
+constexpr std::uint64_t kMostPipeBytes = 1024 * 1024;
+
+std::string NotAFileReason(mode_t mode) {
+  const char* what = S_ISCHR(mode)    ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "not a regular file";
+  return std::string("is ") + what + ", not a file (name a regular file or a named pipe)";
+}
 
 int PipeWaitMs() {
   if (const char* text = std::getenv("BBS_TEST_PIPE_WAIT_MS"); text && *text) {
@@ -62,8 +71,18 @@ bool TextInput::TryOpen(std::string_view dos_name, int* error, std::string* reas
   if (opened.fd < 0) return false;
   fd_ = opened.fd;
   struct stat st;
-  pipe_ = ::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode);
+  if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    // A device or socket is no text file: /dev/zero would be read for ever.
+    ::close(std::exchange(fd_, -1));
+    *error = dos_error::kAccessDenied;
+    if (reason) *reason = NotAFileReason(st.st_mode);
+    return false;
+  }
+  pipe_ = S_ISFIFO(st.st_mode);
   if (!pipe_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  // A pipe's writer may never stop: no text file of ours is anywhere near this.
+  if (pipe_) LimitTo(kMostPipeBytes, "more than 1 MiB (1048576 bytes) came through the named pipe, more than this "
+                                     "file may be (is its writer stuck in a loop?)");
   return true;
 }
 

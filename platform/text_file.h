@@ -1,8 +1,10 @@
 // Text files: opened read-only for reading, created anew for writing.
 // Output lines end with CR LF, as the BBS software that reads them expects.
-// An input may be a named pipe: it is opened without waiting for a writer,
-// and a read that gets nothing for 30 seconds ends the program with the
-// run-time error report (100), so no writer can hold a run for ever.
+// An input is a regular file or a named pipe; a device or socket is refused
+// as access denied (5). A named pipe is opened without waiting for a writer,
+// a read that gets nothing for 30 seconds ends the program with the run-time
+// error report (100), and so does more than 1 MiB through it (5), so no
+// writer can hold a run for ever.
 #pragma once
 
 #include <cstdint>

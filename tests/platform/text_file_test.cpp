@@ -1,6 +1,11 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/scratch_dir.h"
 
@@ -90,6 +95,30 @@ TEST(TextFileDeath, ReadingPastTheLimitIsError5WithTheReasonGiven) {
   std::string last;
   while (!in.AtEnd()) last = in.ReadLine(255);
   EXPECT_EQ(last, std::string(50, 'y')) << "a file of exactly the limit is read whole";
+}
+
+// A named pipe whose writer never stops is read only up to 1 MiB.
+TEST(TextFileDeath, APipeWhoseWriterNeverStopsIsError5) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir / "door.sys").c_str(), 0644), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open((dir / "door.sys").c_str(), O_RDWR);  // open at once: the pipe has its writer
+    const std::string line = "COM1:\r\n";
+    while (fd >= 0 && ::write(fd, line.data(), line.size()) > 0) {
+    }
+    ::_exit(0);
+  }
+  EXPECT_EXIT(
+      {
+        TextInput in;
+        in.Open("door.sys");
+        while (!in.AtEnd()) in.ReadLine(255);
+      },
+      ::testing::ExitedWithCode(5), "cannot read door.sys: more than 1 MiB \\(1048576 bytes\\) came through the named pipe");
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
 }
 
 }  // namespace

@@ -66,12 +66,14 @@ void TakeSequenceByte(ByteInput& in) {
 // (Esc O letter); the Linux console's F1 to F5 send Esc [ [ letter; Alt with
 // a key sends Esc and the key. A line end or other control byte that follows
 // is kept for the line, so Esc then Enter still ends it.
-void SkipEscapeSequence(ByteInput& in) {
+void SkipEscapeSequence(ByteInput& in, bool after_alt = false) {
   const auto first = in.Next(true);
   if (!first) return;
   const unsigned char c = *first;
   if (c < 0x20 || c == 0x7F) {
-    if (c == static_cast<unsigned char>(kEsc)) SkipEscapeSequence(in);  // Alt with a key that sends a sequence
+    // Alt with a key that sends a sequence: Esc, then the key's own. A third
+    // Esc starts a key of its own, so a run of them is never followed deeper.
+    if (c == static_cast<unsigned char>(kEsc) && !after_alt) SkipEscapeSequence(in, true);
     else in.PushBack(c);
     return;
   }
@@ -80,7 +82,10 @@ void SkipEscapeSequence(ByteInput& in) {
     return;
   }
   if (c != '[') return;  // Alt and a key
-  for (bool first_of_csi = true;; first_of_csi = false) {
+  // No key sends a longer sequence; past this the bytes are typed text again.
+  constexpr int kMostCsiBytes = 32;
+  for (int taken = 0; taken < kMostCsiBytes; ++taken) {
+    const bool first_of_csi = taken == 0;
     const auto b = in.Next(true);
     if (!b) return;
     if (first_of_csi && *b == '[') {

@@ -243,6 +243,8 @@ void TypedLineSeeds() {
   seed("longest-that-fits", "C:\\" + std::string(251, 'D') + "\nC:\\" + std::string(251, 'B') + "\\\n");
   seed("defect-host-path-upper-cased", "/srv/dos/c/fd\n/Srv/My BBS\\\r\n");
   seed("control-bytes-and-backspace", "c:\\f\td\x01x\x7f\\\x08\\\r\n", '\x05');
+  seed("csi-longer-than-any-key", "\x1b[" + std::string(200, '1') + "\nc:\\x\n");
+  seed("run-of-escapes", std::string(5000, '\x1b') + "\r\nc:\\x\r\n");
   seed("longer-than-kept", std::string(300, 'x') + "\r" + std::string(20, 'y'), '\x10');
 }
 

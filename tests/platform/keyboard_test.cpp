@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/types.h>
 
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -222,6 +224,37 @@ TEST(Keyboard, ALineThatNeverEndsIsNotReadForEver) {
   EXPECT_EQ(platform::ReadLineFrom(zero, 255, &cut), "");
   EXPECT_TRUE(cut);
   ::close(zero);
+}
+
+// Sequences that never end, from a file: neither taken whole as one key nor
+// followed deeper and deeper.
+int FileOf(const std::string& bytes) {
+  std::FILE* file = std::tmpfile();
+  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return -1;
+  std::fflush(file);
+  const int fd = ::dup(::fileno(file));
+  std::fclose(file);
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+TEST(Keyboard, ASequenceThatNeverEndsIsTypedTextPastTheLongestKey) {
+  const int fd = FileOf("\x1b[" + std::string(50000, '1') + "\nnext\n");
+  ASSERT_GE(fd, 0);
+  bool cut = false;
+  EXPECT_EQ(platform::ReadLineFrom(fd, 255, &cut), std::string(255, '1'));
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(platform::ReadLineFrom(fd, 255), "next");
+  ::close(fd);
+}
+
+TEST(Keyboard, ARunOfEscapesIsNotFollowedDeeper) {
+  const int fd = FileOf(std::string(2000000, '\x1b') + "\n");
+  ASSERT_GE(fd, 0);
+  bool cut = false;
+  EXPECT_EQ(platform::ReadLineFrom(fd, 255, &cut), "");
+  EXPECT_TRUE(cut) << "a line that does not end within its bound";
+  ::close(fd);
 }
 
 // On a terminal the terminal edits the line: a backspace takes back the

@@ -180,5 +180,28 @@ TEST(TextFileStop, APipeWhoseWriterNeverStopsIsError5) {
   ::waitpid(writer, nullptr, 0);
 }
 
+// A staged output replaces a regular file only: renaming over a pipe or a
+// device (through a link too) would put a plain file where it stood.
+TEST(TextFileStop, AStagedOutputOverAPipeOrThroughALinkToOneIsRefused) {
+  for (const bool through_link : {false, true}) {
+    ScratchDir dir;
+    const std::filesystem::path pipe = dir / (through_link ? "fifo" : "TOP10.MSG");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    if (through_link) std::filesystem::create_symlink(pipe, dir / "TOP10.MSG");
+    const auto stop = testsupport::StopOf([] {
+      StagedOutputs batch;
+      TextOutput out;
+      out.CreateStaged(batch, "TOP10.MSG");
+    });
+    ASSERT_TRUE(stop) << through_link;
+    EXPECT_EQ(stop->failure.error, 5);
+    EXPECT_NE(stop->explanation.find("is not a regular file"), std::string::npos) << stop->explanation;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "the pipe is still a pipe";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), through_link ? 2u : 1u) << "nothing made beside it";
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -212,6 +212,13 @@ class Check {
   void DropFile(const std::optional<std::string>& node) {
     if (!node || !node_ok_ || !caller_data_) return;
     const std::string name(kDropFile);
+    // A named pipe's lines are the run's to take.
+    if (struct stat st {}; ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+      out_.Warning("named pipe", name, "is a named pipe, not read here",
+                   "a run waits at most 30 s for its writer, then stops with Runtime error 100",
+                   "see that the BBS writes it before it runs hobrin");
+      return;
+    }
     platform::TextInput door;
     if (const auto failure = door.TryOpen(name)) {
       out_.Error("missing file", name, platform::CannotOpenText(name, failure->reason),

@@ -45,7 +45,8 @@ std::optional<Failure> RecordFile::TryOpen(std::string_view dos_name, std::size_
 }
 
 std::optional<Failure> RecordFile::TryOpenReadOnly(std::string_view dos_name, std::size_t record_size) {
-  return TryOpenWith(dos_name, record_size, O_RDONLY);
+  // A named pipe would hold the open until a writer came.
+  return TryOpenWith(dos_name, record_size, O_RDONLY | O_NONBLOCK);
 }
 
 std::optional<Failure> RecordFile::TryOpenWith(std::string_view dos_name, std::size_t record_size, int flags) {

@@ -101,13 +101,14 @@ void CloseQuietly(int& fd) noexcept {
   if (fd >= 0) ::close(std::exchange(fd, -1));
 }
 
-}  // namespace
-
-namespace {
-
 // An existing target Stage does not replace.
 std::optional<Failure> RefusedTarget(const struct stat& st, const std::string& target, const std::string& shown) {
   if (S_ISDIR(st.st_mode)) return Failure{dos_error::kAccessDenied, IoOperation::kCreate, shown, "Is a directory", 0};
+  // Renaming over a device or a pipe would put a plain file in its place
+  // (as root, /dev/null itself): only a regular file is replaced.
+  if (!S_ISREG(st.st_mode))
+    return Failure{dos_error::kAccessDenied, IoOperation::kCreate, shown,
+                   target + " is not a regular file (a device, pipe or socket); name a file to be replaced", 0};
   // A file the user made read-only stays refused, as it was before.
   if (::access(target.c_str(), W_OK) != 0) return FailureFromErrno(errno, IoOperation::kCreate, shown);
   return std::nullopt;

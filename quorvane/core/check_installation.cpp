@@ -1,5 +1,7 @@
 #include "quorvane/core/check_installation.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -15,6 +17,7 @@
 #include "platform/text_file.h"
 #include "quorvane/core/area_reader.h"
 #include "quorvane/core/area_records.h"
+#include "quorvane/core/file_list.h"
 #include "quorvane/core/list_settings.h"
 
 namespace quorvane {
@@ -135,7 +138,26 @@ class Check {
                  "a run stops with \"File not found: " + std::string(name) + "\"",
                  platform::FixForName(name, "create the header file, or correct HeaderFile with Configure"));
     else
-      platform::LookAtLetterCase(name, std::string(name), out_);
+      HeaderContents(name);
+  }
+
+  // Its size, without reading it: a named pipe's bytes would be taken from
+  // the run that is to copy them.
+  void HeaderContents(std::string_view name) {
+    platform::LookAtLetterCase(name, std::string(name), out_);
+    const platform::ResolvedPath resolved = platform::ResolveExisting(name);
+    struct stat st {};
+    if (resolved.error || ::stat(resolved.host.c_str(), &st) != 0) return;
+    if (S_ISFIFO(st.st_mode))
+      out_.Warning("named pipe", std::string(name), "is a named pipe",
+                   "a run waits at most 30 s for its writer, then stops with Runtime error 100; what comes through "
+                   "is known only then",
+                   "see that its writer runs before the lists, or name a regular file");
+    else if (static_cast<std::uint64_t>(st.st_size) > kMostHeaderBytes)
+      out_.Error("too long", std::string(name),
+                 "holds " + std::to_string(st.st_size) + " bytes, more than the 1048576 (1 MiB) a header may",
+                 "a run stops with Runtime error 5 and leaves the earlier lists as they are",
+                 "name a shorter header file with Configure");
   }
 
   void Areas(std::string_view boards) {

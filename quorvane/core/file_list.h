@@ -10,6 +10,9 @@
 
 namespace quorvane {
 
+// The longest header file a run copies; a longer one stops it (error 5).
+inline constexpr std::uint64_t kMostHeaderBytes = 1024 * 1024;
+
 // Writes FList.txt beside the current one, in `outputs`, which puts it in
 // place with the other lists once the whole run is done. Throws
 // platform::RunFailure (FileNotFound for a missing input).

@@ -90,6 +90,9 @@ const CheckCase kCases[] = {
      "error: C:\\BBS\\FBOARDS.DAT", "cannot be opened: No such file"},
     {"header_missing", [](auto& s) { s.header_text.reset(); }, {}, 1, "error: C:\\BBS\\HEADER.TXT",
      "cannot be opened: No such file; a run stops with \"File not found: C:\\BBS\\HEADER.TXT\""},
+    {"header_too_long", [](auto& s) { s.header_text = std::string(1024 * 1024 + 1, 'x'); }, {}, 1,
+     "error: C:\\BBS\\HEADER.TXT",
+     "holds 1048577 bytes, more than the 1048576 (1 MiB) a header may; a run stops with Runtime error 5"},
     {"listing_missing", {}, [](const fs::path& d) { fs::remove(d / "C/BBS/FILES.DIR"); }, 1,
      "error: C:\\BBS\\FILES.DIR", "cannot be opened: No such file; the listing of C:\\BBS\\FBOARDS.DAT record 0"},
     {"listing_folder_missing", [](auto& s) { s.areas[0].path = "C:\\BBS\\GONE\\"; },
@@ -173,6 +176,23 @@ TEST_F(QuorvaneRun, CheckNamesEveryProblemAtOnceAndCountsThemByKind) {
               "1 negative count)")
       << r.out;
   EXPECT_FALSE(fs::exists(dir / "FList.txt")) << "--check wins over AUTO: no list is written";
+}
+
+// A named pipe as the header: what its writer sends is the run's to take, so
+// the check neither reads it nor can know whether a writer will come (the run
+// waits 30 seconds for one). A warning, and the pipe left as it was. (The
+// table's snapshot would wait on the pipe itself.)
+TEST_F(QuorvaneRun, CheckWarnsOfANamedPipeHeaderAndTakesNothingFromIt) {
+  Installation installation = Board({{"A.ZIP", "first", 3, 8, "01-02-93"}});
+  installation.header_text.reset();
+  Install(installation);
+  ASSERT_EQ(::mkfifo((dir / "C/BBS/HEADER.TXT").c_str(), 0644), 0);
+  const auto r = Run({"--check"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(Lines(r.out).front().starts_with("warning: C:\\BBS\\HEADER.TXT: is a named pipe; a run waits at most "
+                                               "30 s for its writer"))
+      << r.out;
+  EXPECT_TRUE(fs::is_fifo(dir / "C/BBS/HEADER.TXT"));
 }
 
 // The shipped sample installation, written from its description, checks clean.

@@ -127,12 +127,12 @@ class Check {
     const StatusRecord status = common::Decode<StatusRecord>(file.ReadView(kStatusRecordSize));
     file.Close();
     user_dir_ = status.UserDatabasePath.str();
-    if (platform::HoldsNul(*user_dir_)) {
+    if (platform::HoldsNul(*user_dir_) && caller_data_) {
       out_.Error("bad field", name + " record 0", "the user directory " + Quoted(*user_dir_) + " holds a NUL byte",
                  "no file has such a name: every call with caller data stops with Runtime error 3",
                  "correct the user directory in the BBS's own set-up");
       user_dir_.reset();
-    } else if (platform::HoldsControlBytes(*user_dir_)) {
+    } else if (platform::HoldsControlBytes(*user_dir_) && !platform::HoldsNul(*user_dir_)) {
       out_.Warning("control bytes", name + " record 0",
                    "the user directory " + Quoted(*user_dir_) + " holds control bytes",
                    "user.lst is looked for with them in its name", "correct it in the BBS's own set-up");

@@ -102,10 +102,11 @@ class Check {
 
   bool Settings(ListSettings& settings) {
     const std::string name(kSettingsName);
+    const std::string looked_for = SettingsFileName();
     const std::string why = "without it a run opens the menu screen instead of writing the lists";
     const std::string fix = "start quorvane here without AUTO and save the settings with Configure";
     platform::RecordFile file;
-    if (!OpenRecords(file, name, name, common::RecordSize<ListSettings>(), why, fix, out_)) return false;
+    if (!OpenRecords(file, looked_for, name, common::RecordSize<ListSettings>(), why, fix, out_)) return false;
     const std::int64_t size = file.ByteSize();
     constexpr auto kSize = static_cast<std::int64_t>(common::RecordSize<ListSettings>());
     if (size < kSize) {

@@ -13,7 +13,7 @@ ListSettings& Settings() {
 
 bool LoadSettings() {
   platform::RecordFile file;
-  if (file.TryOpen("Flist.cnf", common::RecordSize<ListSettings>())) return false;
+  if (file.TryOpen(SettingsFileName(), common::RecordSize<ListSettings>())) return false;
   std::uint8_t bytes[common::RecordSize<ListSettings>()];
   file.Read(bytes);
   common::Decode(std::span<const std::uint8_t>(bytes), Settings());

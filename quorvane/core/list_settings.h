@@ -18,6 +18,9 @@ struct ListSettings {
   std::array<std::uint8_t, 35> Reserved{};  // carried unchanged
 };
 
+// The name LoadSettings looks for (in any letter case; this one preferred).
+inline constexpr const char* SettingsFileName() { return "Flist.cnf"; }
+
 // The program's one settings record; all zero until LoadSettings reads it.
 ListSettings& Settings();
 

@@ -17,6 +17,7 @@
 #include "tests/hobrin/hobrin_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ class HobrinCheck : public ::testing::Test {
   void Install(const Installation& installation) { hobrin_fixtures::WriteInstallation(installation, Layout()); }
 
   // In the node's folder, drive C: mapped unless `env` says otherwise.
-  testsupport::ProgramResult Check(std::vector<std::string> words, std::vector<std::string> env = {}) const {
+  testsupport::ProgramResult Check(std::vector<std::string> words, std::vector<std::string> env = {},
+                                   bool as_nobody = false) const {
     std::vector<std::string> args = {program.string()};
     args.insert(args.end(), words.begin(), words.end());
     bool drive_given = false, tz_given = false;
@@ -64,7 +66,7 @@ class HobrinCheck : public ::testing::Test {
     }
     if (!drive_given) env.push_back("DOSDRIVE_C=" + (dir / "C").string());
     if (!tz_given) env.push_back("TZ=UTC");
-    return testsupport::RunProgram({args, env, {}, "", dir / "node"});
+    return testsupport::RunProgram({as_nobody ? testsupport::AsNobody(args) : args, env, {}, "", dir / "node"});
   }
   void StoreDropFileName(const std::string& name) const {
     hobrin::SettingsBlock block = hobrin_fixtures::ReadExecutableSettings(program);
@@ -91,17 +93,20 @@ class HobrinCheckFinds : public HobrinCheck, public ::testing::WithParamInterfac
 
 TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   const CheckCase& c = GetParam();
-  if (c.needs_non_root && ::geteuid() == 0) GTEST_SKIP() << "root may open and write any file: no refusal to find";
+  const bool as_nobody = c.needs_non_root && testsupport::RunningAsRoot();
+  if (as_nobody && !testsupport::CanRunAsNobody())
+    GTEST_SKIP() << "root may open and write any file, and setpriv is missing to run the check as nobody";
   Installation installation;
   installation.users = {{0, 0}, {10, 20}};
   installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
   if (c.change_installation) c.change_installation(installation);
   Install(installation);
+  if (as_nobody) testsupport::GiveToNobody(dir.path());
   if (c.change_disk) c.change_disk(dir.path());
   const auto bytes = fixtures::SnapshotTree(dir.path());
   const auto times = fixtures::SnapshotTimes(dir.path());
 
-  const auto r = Check(c.words, c.env);
+  const auto r = Check(c.words, c.env, as_nobody);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
   EXPECT_TRUE(HasLine(r.out, c.line_start, c.says, c.fix))
       << "no line \"" << c.line_start << "...\" saying \"" << c.says << "\" in:\n" << r.out;
@@ -312,7 +317,9 @@ struct AgreementCase {
 std::vector<AgreementCase> AgreementCases() {
   std::vector<AgreementCase> cases;
   for (const CheckCase& c : kCases) {
-    if (c.needs_non_root && ::geteuid() == 0) continue;
+    // The frozen clock's run cannot stand in another user; these rows agree
+    // only where the tests run unprivileged.
+    if (c.needs_non_root && testsupport::RunningAsRoot()) continue;
     // The frozen clock's run maps drive C: itself.
     if (!c.env.empty() && c.env[0].starts_with("DOSDRIVE_C")) continue;
     cases.push_back({c.what, false, c.change_installation, c.change_disk, c.words.size() > 1 ? c.words[1] : "1",

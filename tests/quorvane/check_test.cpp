@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/quorvane/run_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -37,20 +38,35 @@ void Append(const fs::path& file, const std::string& bytes) {
   testsupport::WriteBytes(file, testsupport::ReadBytes(file) + bytes);
 }
 
-class CheckFinds : public QuorvaneRun, public ::testing::WithParamInterface<CheckCase> {};
+// Runs the program with `words`, as nobody when `as_nobody` (see unprivileged.h).
+class CheckRun : public QuorvaneRun {
+ protected:
+  testsupport::ProgramResult RunChecked(std::vector<std::string> words, bool as_nobody) {
+    if (!as_nobody) return Run(std::move(words));
+    std::vector<std::string> args = {testsupport::BuiltProgram("quorvane").string()};
+    args.insert(args.end(), words.begin(), words.end());
+    return testsupport::RunProgram(
+        {testsupport::AsNobody(args), {"DOSDRIVE_C=" + (dir / "C").string()}, {}, "", dir.path()});
+  }
+};
+
+class CheckFinds : public CheckRun, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(CheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   const CheckCase& c = GetParam();
-  if (c.needs_non_root && ::geteuid() == 0) GTEST_SKIP() << "root may open and write any file: no refusal to find";
+  const bool as_nobody = c.needs_non_root && testsupport::RunningAsRoot();
+  if (as_nobody && !testsupport::CanRunAsNobody())
+    GTEST_SKIP() << "root may open and write any file, and setpriv is missing to run the check as nobody";
   Installation installation = Board({{"A.ZIP", "first", 3, 8, "01-02-93"}, {"B.ZIP", "second", 1, 2, "11-30-92"}});
   if (c.change_installation) c.change_installation(installation);
   Install(installation);
   fs::create_directories(dir / "C/BBS");
+  if (as_nobody) testsupport::GiveToNobody(dir.path());
   if (c.change_disk) c.change_disk(dir.path());
   const auto bytes = Snapshot();
   const auto times = fixtures::SnapshotTimes(dir.path());
 
-  const auto r = Run({"--check"});
+  const auto r = RunChecked({"--check"}, as_nobody);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
   bool found = false;
   for (const std::string& line : Lines(r.out))
@@ -217,6 +233,7 @@ struct AgreementCase {
   std::function<void(Installation&)> change_installation;
   std::function<void(const fs::path& dir)> change_disk;
   std::function<void(Installation&)> rewrite = {};
+  bool needs_non_root = false;
   friend void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -225,7 +242,7 @@ struct AgreementCase {
 std::vector<AgreementCase> AgreementCases() {
   std::vector<AgreementCase> cases;
   for (const CheckCase& c : kCases)
-    if (!c.needs_non_root || ::geteuid() != 0) cases.push_back({c.what, c.change_installation, c.change_disk});
+    cases.push_back({c.what, c.change_installation, c.change_disk, {}, c.needs_non_root});
   const auto remove = [](const char* path) { return [path](const fs::path& d) { fs::remove_all(d / path); }; };
   cases.push_back({"run_sound_board", {}, {}});
   cases.push_back({"run_no_areas", [](auto& s) { s.areas.clear(); }, {}});
@@ -262,25 +279,29 @@ std::vector<AgreementCase> AgreementCases() {
   return cases;
 }
 
-class CheckAgreesWithTheRun : public QuorvaneRun, public ::testing::WithParamInterface<AgreementCase> {};
+class CheckAgreesWithTheRun : public CheckRun, public ::testing::WithParamInterface<AgreementCase> {};
 
 // The check fails exactly when the unattended run would: what stops a run is
 // an error, and an installation without errors lists without a run-time error.
 TEST_P(CheckAgreesWithTheRun, FailsExactlyWhenAutoStops) {
   const AgreementCase& c = GetParam();
+  const bool as_nobody = c.needs_non_root && testsupport::RunningAsRoot();
+  if (as_nobody && !testsupport::CanRunAsNobody())
+    GTEST_SKIP() << "root may open and write any file, and setpriv is missing to run as nobody";
   Installation installation = Board({{"A.ZIP", "first", 3, 8, "01-02-93"}, {"B.ZIP", "second", 1, 2, "11-30-92"}});
   if (c.change_installation) c.change_installation(installation);
   Install(installation);
   fs::create_directories(dir / "C/BBS");
+  if (as_nobody) testsupport::GiveToNobody(dir.path());
   if (c.change_disk) c.change_disk(dir.path());
   if (c.rewrite) {
     c.rewrite(installation);
     testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
     testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", fixtures::AreaRecordBytes(installation.areas[0]));
   }
-  const auto check = Run({"--check"});
+  const auto check = RunChecked({"--check"}, as_nobody);
   ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
-  const auto run = Run({"AUTO"});
+  const auto run = RunChecked({"AUTO"}, as_nobody);
   EXPECT_EQ(check.exit_code == 1, run.exit_code != 0)
       << "check " << check.exit_code << ":\n" << check.out << "AUTO " << run.exit_code << ":\n" << run.out << run.err;
   if (run.exit_code == 0) {

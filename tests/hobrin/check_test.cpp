@@ -288,6 +288,23 @@ TEST_F(HobrinCheck, EveryProblemIsNamedAtOnceAndCountedByKind) {
       << r.out;
 }
 
+// The copy the package installed keeps the folders it was shipped with:
+// configuration refuses it, so the check says how to make the BBS's own.
+TEST_F(HobrinCheck, ThePackagedCopyIsAWarningWithTheWayToTheBbsCopy) {
+  Install(Installation{});
+  const fs::path installed = HOBRIN_CHECK_PACKAGED_PATH;
+  fs::remove_all(installed.parent_path());
+  fs::create_directories(installed.parent_path());
+  fs::copy_file(testsupport::BuiltProgram("hobrin-packaged-check"), installed);
+  program = installed;
+  const auto r = Check({"--check", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(HasLine(r.out, "warning: " + installed.string(), "is the copy the package installed",
+                      "make the BBS its own copy (install -m 755 " + installed.string() + " /srv/bbs/bin/hobrin)"))
+      << r.out;
+  fs::remove_all(installed.parent_path().parent_path().parent_path());
+}
+
 // The shipped sample node, written from its description, checks clean.
 TEST_F(HobrinCheck, SampleNodeChecksClean) {
   const fs::path description = fs::path(BBS_SAMPLE_DIR) / "hobrin/sample-node.txt";

@@ -83,12 +83,20 @@ void TextOutput::Create(std::string_view dos_name, std::source_location where) {
 }
 
 void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, std::source_location where) {
+  TakeSlot(batch, dos_name, batch.Stage(dos_name), where);
+}
+
+void TextOutput::CreateStagedHost(StagedOutputs& batch, const std::string& host_path, std::source_location where) {
+  TakeSlot(batch, host_path, batch.StageHost(host_path), where);
+}
+
+void TextOutput::TakeSlot(StagedOutputs& batch, std::string_view name, const Result<int>& slot,
+                          std::source_location where) {
   if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
   fd_ = -1;
   batch_ = nullptr;
-  name_ = std::string(dos_name);
+  name_ = std::string(name);
   pending_.clear();
-  const Result<int> slot = batch.Stage(dos_name);
   if (!slot.Ok()) RunError(*slot.Error(), where);
   batch_ = &batch;
   slot_ = slot.Value();

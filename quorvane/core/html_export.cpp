@@ -22,16 +22,20 @@ std::string Html(std::string_view cp437) {
 }
 
 // 1234567 as "1,234,567": long figures are read at a glance.
+}  // namespace
+
 std::string Grouped(std::int64_t n) {
-  const std::string digits = common::Decimal(n);
-  std::string out;
+  const std::string digits = common::Decimal(n < 0 ? -n : n);
+  std::string out = n < 0 ? "-" : "";
   const std::size_t lead = digits.size() % 3;
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (i - lead) % 3 == 0 && digits[0] != '-') out += ',';
+    if (i != 0 && i >= lead && (i - lead) % 3 == 0) out += ',';
     out += digits[i];
   }
   return out;
 }
+
+namespace {
 
 std::string AreaId(std::int64_t number) { return "area-" + common::Decimal(number); }
 

@@ -44,5 +44,7 @@ class HtmlSink final : public ListSink {
 
 // The page's style sheet, for the page and its tests.
 std::string_view PageStyle();
+// 1234567 as "1,234,567": long figures read at a glance.
+std::string Grouped(std::int64_t n);
 
 }  // namespace quorvane

@@ -68,6 +68,7 @@ th,td{padding:.35rem .6rem;border-bottom:1px solid var(--line);text-align:left;v
 thead th{background:var(--head);font-weight:600;white-space:nowrap}
 tbody tr:nth-child(even){background:var(--stripe)}
 .num{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
+.date{white-space:nowrap}
 .file{font-family:ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;white-space:nowrap}
 .mark{display:inline-block;margin-left:.4rem;padding:0 .4rem;border-radius:999px;background:var(--new-bg);
 color:var(--new-fg);font:600 .75rem/1.5 system-ui,sans-serif;text-transform:uppercase;letter-spacing:.04em}
@@ -178,7 +179,7 @@ void HtmlSink::Area(const AreaListing& listing) {
       if (f.is_new) t += " <strong class=\"mark\">new</strong>";
       t += "</td><td class=\"num\">";
       t += Grouped(std::int64_t{f.entry.SizeBlocks} * 128);
-      t += "</td><td>";
+      t += "</td><td class=\"date\">";
       const std::string_view stored(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size());
       if (const auto iso = IsoDate(f.entry.FileDate)) {
         t += "<time datetime=\"" + *iso + "\">" + *iso + "</time>";

@@ -7,21 +7,80 @@
 namespace quorvane {
 namespace {
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+// What each code shows as, in UTF-8: its glyph from the one CP437 table, or
+// the caret form for a control byte. Built once, so a million lines cost one
+// lookup a byte.
+struct Shown {
+  char bytes[4];
+  std::uint8_t size;
+};
 
-// Calls `put` with each character to show: the caret form's two ASCII
-// characters for a control byte, the CP437 glyph for every other code.
-template <class Put>
-void ForEachShown(std::string_view cp437, Put put) {
-  for (const char c : cp437) {
-    const auto code = static_cast<unsigned char>(c);
-    if (IsControl(code)) {
-      for (const char shown : common::EscapeControlBytes(std::string_view(&c, 1))) put(static_cast<char32_t>(shown));
+std::array<Shown, 256> MakeShownTable() {
+  std::array<Shown, 256> table{};
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    std::string text = (code < 0x20 || code == 0x7F) ? common::EscapeControlBytes(std::string_view(&c, 1)) : "";
+    if (text.empty()) common::AppendUtf8(text, common::Cp437Glyph(static_cast<std::uint8_t>(code)));
+    Shown& shown = table[static_cast<std::size_t>(code)];
+    shown.size = static_cast<std::uint8_t>(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) shown.bytes[i] = text[i];
+  }
+  return table;
+}
+
+const std::array<Shown, 256>& ShownTable() {
+  static const std::array<Shown, 256> table = MakeShownTable();
+  return table;
+}
+
+// Appends `cp437` as shown; `special` gives the escape of a character the
+// target form reserves (nullptr for the others). Runs of printable ASCII
+// that need no escape are copied whole.
+template <class Special>
+void AppendShown(std::string& out, std::string_view cp437, Special special) {
+  const auto& table = ShownTable();
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const auto code = static_cast<unsigned char>(cp437[i]);
+    const char* escape = special(code);
+    if (escape == nullptr && code >= 0x20 && code < 0x7F) continue;
+    out.append(cp437.substr(run, i - run));
+    run = i + 1;
+    if (escape != nullptr) {
+      out += escape;
     } else {
-      put(common::Cp437Glyph(code));
+      const Shown& shown = table[code];
+      out.append(shown.bytes, shown.size);
     }
   }
+  out.append(cp437.substr(run));
 }
+
+// The escapes as function objects, so that the loop above inlines them.
+struct NoEscape {
+  const char* operator()(unsigned char) const { return nullptr; }
+};
+
+struct JsonEscape {
+  const char* operator()(unsigned char c) const {
+    if (c == '"') return "\\\"";
+    if (c == '\\') return "\\\\";
+    return nullptr;
+  }
+};
+
+struct HtmlEscape {
+  const char* operator()(unsigned char c) const {
+    switch (c) {
+      case '&': return "&amp;";
+      case '<': return "&lt;";
+      case '>': return "&gt;";
+      case '"': return "&quot;";
+      case '\'': return "&#39;";
+      default: return nullptr;
+    }
+  }
+};
 
 bool Digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -30,29 +89,13 @@ bool Digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 std::string SafeUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 2);
-  ForEachShown(cp437, [&out](char32_t ch) { common::AppendUtf8(out, ch); });
+  AppendShown(out, cp437, NoEscape{});
   return out;
 }
 
-void AppendJsonText(std::string& out, std::string_view cp437) {
-  ForEachShown(cp437, [&out](char32_t ch) {
-    if (ch == '"' || ch == '\\') out += '\\';
-    common::AppendUtf8(out, ch);
-  });
-}
-
-void AppendHtmlText(std::string& out, std::string_view cp437) {
-  ForEachShown(cp437, [&out](char32_t ch) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: common::AppendUtf8(out, ch);
-    }
-  });
-}
+void AppendSafeUtf8(std::string& out, std::string_view cp437) { AppendShown(out, cp437, NoEscape{}); }
+void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, JsonEscape{}); }
+void AppendHtmlText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, HtmlEscape{}); }
 
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& d) {
   for (const std::size_t at : {0u, 1u, 3u, 4u, 6u, 7u})

@@ -14,6 +14,7 @@ namespace quorvane {
 // "^[" for ESC and so on (common/escaped_text.h), every other code as the
 // glyph CP437 shows for it.
 std::string SafeUtf8(std::string_view cp437);
+void AppendSafeUtf8(std::string& out, std::string_view cp437);
 // The same, escaped for a JSON string (without the quotation marks).
 void AppendJsonText(std::string& out, std::string_view cp437);
 // The same, escaped for HTML text and attribute values.

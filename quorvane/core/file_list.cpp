@@ -22,8 +22,10 @@ void FileListSink::Line(std::string_view content) {
   list_.Write(content);
   list_.Write("\r\n");
   if (!utf8_.IsOpen()) return;
-  utf8_.Write(SafeUtf8(content));
-  utf8_.Write("\r\n");
+  utf8_line_.clear();
+  AppendSafeUtf8(utf8_line_, content);
+  utf8_line_ += "\r\n";
+  utf8_.Write(utf8_line_);
 }
 
 void FileListSink::HeaderLine(std::string_view line) { Line(line); }

@@ -32,6 +32,7 @@ class FileListSink final : public ListSink {
   platform::TextOutput list_;
   platform::TextOutput utf8_;
   std::string line_;
+  std::string utf8_line_;
 };
 
 // The pieces, for the writer and its tests.

@@ -1,6 +1,7 @@
 #include "quorvane/core/html_export.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "common/numbers.h"
@@ -24,14 +25,21 @@ std::string Html(std::string_view cp437) {
 // 1234567 as "1,234,567": long figures are read at a glance.
 }  // namespace
 
-std::string Grouped(std::int64_t n) {
-  const std::string digits = common::Decimal(n < 0 ? -n : n);
-  std::string out = n < 0 ? "-" : "";
-  const std::size_t lead = digits.size() % 3;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
+void AppendGrouped(std::string& out, std::int64_t n) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr;
+  const std::size_t size = static_cast<std::size_t>(end - digits);
+  if (n < 0) out += '-';
+  const std::size_t lead = size % 3;
+  for (std::size_t i = 0; i < size; ++i) {
     if (i != 0 && i >= lead && (i - lead) % 3 == 0) out += ',';
     out += digits[i];
   }
+}
+
+std::string Grouped(std::int64_t n) {
+  std::string out;
+  AppendGrouped(out, n);
   return out;
 }
 
@@ -178,16 +186,20 @@ void HtmlSink::Area(const AreaListing& listing) {
       AppendHtmlText(t, f.entry.FileName.view());
       if (f.is_new) t += " <strong class=\"mark\">new</strong>";
       t += "</td><td class=\"num\">";
-      t += Grouped(std::int64_t{f.entry.SizeBlocks} * 128);
+      AppendGrouped(t, std::int64_t{f.entry.SizeBlocks} * 128);
       t += "</td><td class=\"date\">";
       const std::string_view stored(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size());
       if (const auto iso = IsoDate(f.entry.FileDate)) {
-        t += "<time datetime=\"" + *iso + "\">" + *iso + "</time>";
+        t += "<time datetime=\"";
+        t += *iso;
+        t += "\">";
+        t += *iso;
+        t += "</time>";
       } else {
         AppendHtmlText(t, stored);
       }
       t += "</td><td class=\"num\">";
-      t += common::Decimal(f.downloads);
+      AppendGrouped(t, f.downloads);
       t += "</td><td>";
       AppendHtmlText(t, f.entry.Description.view());
       t += "</td></tr>\n";

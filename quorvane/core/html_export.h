@@ -46,5 +46,6 @@ class HtmlSink final : public ListSink {
 std::string_view PageStyle();
 // 1234567 as "1,234,567": long figures read at a glance.
 std::string Grouped(std::int64_t n);
+void AppendGrouped(std::string& out, std::int64_t n);
 
 }  // namespace quorvane

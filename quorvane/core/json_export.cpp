@@ -1,5 +1,6 @@
 #include "quorvane/core/json_export.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 
@@ -18,7 +19,11 @@ void Quoted(std::string& out, std::string_view cp437) {
   out += '"';
 }
 
-void Number(std::string& out, std::int64_t n) { out += common::Decimal(n); }
+void Number(std::string& out, std::int64_t n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
 
 }  // namespace
 
@@ -94,10 +99,13 @@ void JsonSink::Area(const AreaListing& listing) {
     t += "\", \"date\": ";
     Quoted(t, std::string_view(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size()));
     t += ", \"iso_date\": ";
-    if (const auto iso = IsoDate(f.entry.FileDate))
-      t += '"' + *iso + '"';
-    else
+    if (const auto iso = IsoDate(f.entry.FileDate)) {
+      t += '"';
+      t += *iso;
+      t += '"';
+    } else {
       t += "null";
+    }
     t += ", \"downloads\": ";
     Number(t, f.downloads);
     t += ", \"downloads_stored\": ";

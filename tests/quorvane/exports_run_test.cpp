@@ -199,4 +199,15 @@ TEST_F(QuorvaneRun, AnExportIntoAMissingFolderIsReportedAndKeepsTheLists) {
   EXPECT_EQ(Snapshot(), yesterday);
 }
 
+// Each .DIR is read in one pass: opened and closed once. A close that fails
+// the second time it is called on a listing passes unnoticed by a run that
+// reads each listing once, and ended a run that read it twice.
+TEST_F(QuorvaneRun, EachListingIsOpenedAndClosedOnce) {
+  Install(Board({{"A.ZIP", "a", 3, 1, "01-01-93"}, {"B.ZIP", "b", 4, 2, "01-01-93"}}));
+  const auto r = Run({"AUTO", "--html", "page.html", "--json", "feed.json"},
+                     testsupport::FaultEnvironment({{"close", "FILES.DIR", 1, "EIO"}}));
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(Read("FList.txt").find("    2 files in 0    KB"), std::string::npos);
+}
+
 }  // namespace

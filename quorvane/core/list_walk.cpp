@@ -15,6 +15,7 @@ namespace quorvane {
 namespace {
 
 constexpr std::size_t kHeaderLineChars = 79;
+constexpr std::uint64_t kMostHeaderBytes = 1024 * 1024;
 
 RunMoment MomentNow() {
   const platform::DosDateTime now = platform::GetDateTime();
@@ -30,6 +31,10 @@ void CopyHeader(std::span<ListSink* const> sinks) {
   platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
   platform::TextInput header;
   if (const auto failure = header.TryOpen(name)) StopFileNotFound(name, failure->reason);
+  // A header that never ends (a pipe whose writer never stops) would grow
+  // the list until the disk is full.
+  header.LimitTo(kMostHeaderBytes, "the header file is longer than 1 MiB (1048576 bytes), more than a list's header "
+                                   "may be; the lists were not changed (name a shorter header file in FList.cnf)");
   while (!header.AtEnd()) {
     const std::string line = header.ReadLine(kHeaderLineChars);
     for (ListSink* sink : sinks) sink->HeaderLine(line);

@@ -146,6 +146,26 @@ void FinishLogonState(platform::TextOutput& state_out, const NodeState& logon_st
   platform::RunError(std::move(*failure));
 }
 
+// A logon whose lastcall.fd write failed takes its record back, so that
+// FrontDoor's files are as they were. The state file, complete by now, is
+// emptied first: it must never name a record that is gone (the next logon
+// of another node takes its number). While it cannot be emptied, the record
+// stays: whatever the state holds then names it or nothing.
+[[noreturn]] void WithdrawLogon(FrontDoorFiles& files, std::int64_t count, const std::string& state_name,
+                                RewriteFailure failed, std::source_location where = std::source_location::current()) {
+  std::string& reason = failed.failure.reason;
+  platform::TextOutput emptied;
+  std::optional<platform::Failure> kept = emptied.TryCreate(state_name);
+  if (!kept) kept = emptied.TryClose();
+  if (kept) {
+    reason += "; emptying " + state_name + " failed as well (" + kept->reason + "): the logon's record stays in " +
+              files.history_name;
+    platform::RunError(std::move(failed.failure), where);
+  }
+  reason += "; " + state_name + " was emptied";
+  WithdrawAppend(files.history, count, std::move(failed.failure), failed.put_back, where);
+}
+
 // The logon's steps after the files are open: the state file created, the
 // records counted, and with caller data the call appended to the history,
 // the state written and the caller put into lastcall.fd. Without caller data
@@ -174,7 +194,8 @@ void RunLogon(FrontDoorFiles& files, const std::string& state_name, const std::s
   }
   FinishLogonState(state_out, logon_state, files, remote, state_name);
   if (!remote) return;
-  if (auto failed = TryPutLastCall(files, record, stamped)) platform::RunError(std::move(failed->failure));
+  if (auto failed = TryPutLastCall(files, record, stamped))
+    WithdrawLogon(files, logon_state.RecordIndex, state_name, std::move(*failed));
 }
 
 NodeState ReadLogonState(const std::string& state_name, bool has_caller_data) {
@@ -189,7 +210,8 @@ NodeState ReadLogonState(const std::string& state_name, bool has_caller_data) {
 
 // A remote call's record rewritten with the call's figures, and lastcall.fd
 // updated.
-void CorrectCall(FrontDoorFiles& files, const NodeState& state, std::int64_t count, const CallerData& caller) {
+void CorrectCall(FrontDoorFiles& files, const NodeState& state, std::int64_t count, const CallerData& caller,
+                 const std::string& state_name) {
   const std::uint16_t t_off = Low16(CurrentSecondsSince1970());
   HistoryRecord record = HistoryRecordFor(caller);
   const std::int64_t stamped = StampNow(record);
@@ -208,7 +230,16 @@ void CorrectCall(FrontDoorFiles& files, const NodeState& state, std::int64_t cou
   files.history.Seek(state.RecordIndex);
   files.history.Read(old);
   RewriteRecord(files.history, state.RecordIndex, Encoded(record), old);
-  if (auto failed = TryPutLastCall(files, record, stamped)) platform::RunError(std::move(failed->failure));
+  // The corrected record holds the call's true figures, so it stays; and
+  // so does the state file (it is deleted only after this write), so the
+  // logoff can be run again: it corrects the same record once more and
+  // puts the call into lastcall.fd.
+  if (auto failed = TryPutLastCall(files, record, stamped)) {
+    failed->failure.reason += "; " + files.history_name + " keeps the call's corrected record " +
+                              std::to_string(state.RecordIndex) + ", and " + state_name +
+                              " stays for the logoff to be run again";
+    platform::RunError(std::move(failed->failure));
+  }
 }
 
 // The logoff's steps after the files are open: the state read back, the
@@ -217,7 +248,7 @@ void CorrectCall(FrontDoorFiles& files, const NodeState& state, std::int64_t cou
 void RunLogoff(FrontDoorFiles& files, const std::string& state_name, const std::string* user_dir) {
   const NodeState state = ReadLogonState(state_name, user_dir != nullptr);
   const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
-  if (user_dir) CorrectCall(files, state, count, ReadCallerData(*user_dir));
+  if (user_dir) CorrectCall(files, state, count, ReadCallerData(*user_dir), state_name);
   platform::DeleteFile(state_name);
 }
 

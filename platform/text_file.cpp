@@ -36,7 +36,7 @@ void TextInput::Open(std::string_view dos_name, std::source_location where) {
 }
 
 std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open");
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open");
   for (;;) {
     const ssize_t got = ::read(fd_, buf, cap);
     if (got >= 0) return static_cast<std::size_t>(got);
@@ -45,7 +45,7 @@ std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
 }
 
 void TextInput::Close(std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   ::close(std::exchange(fd_, -1));
 }
 
@@ -96,7 +96,7 @@ void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, s
 }
 
 void TextOutput::Write(std::string_view bytes, std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   pending_.append(bytes);
   if (pending_.size() >= kFlushAt) Flush(where);
 }
@@ -115,7 +115,7 @@ void TextOutput::Flush(std::source_location where) {
 }
 
 std::optional<Failure> TextOutput::TryClose() {
-  if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open"};
+  if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open"};
   const int err = WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
   if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
@@ -133,7 +133,7 @@ std::optional<Failure> TextOutput::TryClose() {
 }
 
 void TextOutput::Close(std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   if (auto failure = TryClose()) RunError(std::move(*failure), where);
 }
 

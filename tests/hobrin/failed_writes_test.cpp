@@ -97,7 +97,9 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   EXPECT_TRUE(r.err.starts_with("hobrin: ")) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
   EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;
-  if (row.not_said) EXPECT_EQ(r.err.find(row.not_said), std::string::npos) << r.err;
+  if (row.not_said) {
+    EXPECT_EQ(r.err.find(row.not_said), std::string::npos) << r.err;
+  }
 
   // The program file, and nothing beside it but the node's own files.
   EXPECT_TRUE(ReadBytes(program) == exe) << "the program file changed";

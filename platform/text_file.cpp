@@ -79,7 +79,7 @@ void TextInput::LimitTo(std::uint64_t most_bytes, std::string reason) {
 }
 
 std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open");
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open");
   // Never more than one byte past the limit: enough to know it was passed.
   if (limit_ != 0) cap = static_cast<std::size_t>(std::min<std::uint64_t>(cap, limit_ + 1 - taken_));
   for (;;) {
@@ -109,7 +109,7 @@ bool TextInput::WaitForPipe() const {
 }
 
 void TextInput::Close(std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   ::close(std::exchange(fd_, -1));
 }
 
@@ -168,7 +168,7 @@ void TextOutput::TakeSlot(StagedOutputs& batch, std::string_view name, const Res
 }
 
 void TextOutput::Write(std::string_view bytes, std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   pending_.append(bytes);
   if (pending_.size() >= kFlushAt) Flush(where);
 }
@@ -187,7 +187,7 @@ void TextOutput::Flush(std::source_location where) {
 }
 
 std::optional<Failure> TextOutput::TryClose() {
-  if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open"};
+  if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open"};
   const int err = WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
   if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
@@ -205,7 +205,7 @@ std::optional<Failure> TextOutput::TryClose() {
 }
 
 void TextOutput::Close(std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   if (auto failure = TryClose()) RunError(std::move(*failure), where);
 }
 

@@ -4,10 +4,10 @@
 
 #include "platform/console.h"
 #include "quorvane/app/command_words.h"
+#include "quorvane/app/usage.h"
 #include "quorvane/core/banner.h"
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
-#include "quorvane/core/usage.h"
 #include "quorvane/shell/run_shell.h"
 
 namespace quorvane {

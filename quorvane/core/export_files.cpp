@@ -57,7 +57,7 @@ std::optional<std::string> ClashWithLists(const ExportFiles& exports) {
 }
 
 UsageStop::UsageStop(std::string problem)
-    : RunFailure(platform::Failure{kUsageExitCode, platform::IoOperation::kCheck, {}, problem, 0}),
+    : RunFailure(platform::Failure{kUsageExitCode, platform::IoOperation::kRefuse, {}, problem, 0}),
       problem_(std::move(problem)) {}
 
 int UsageStop::Report() const {

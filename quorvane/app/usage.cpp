@@ -1,4 +1,4 @@
-#include "quorvane/core/usage.h"
+#include "quorvane/app/usage.h"
 
 #include "common/package_info.h"
 #include "platform/installed_docs.h"

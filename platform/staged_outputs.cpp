@@ -101,6 +101,13 @@ void CloseQuietly(int& fd) noexcept {
   if (fd >= 0) ::close(std::exchange(fd, -1));
 }
 
+// Without its folder the name cannot be made: path not found, as for a DOS name.
+std::optional<Failure> MissingFolder(const std::string& target, const std::string& shown) {
+  if (struct stat folder; ::stat(DirectoryOf(target).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    return Failure{dos_error::kPathNotFound, IoOperation::kCreate, shown, "its folder does not exist", 0};
+  return std::nullopt;
+}
+
 // An existing target Stage does not replace.
 std::optional<Failure> RefusedTarget(const struct stat& st, const std::string& target, const std::string& shown) {
   if (S_ISDIR(st.st_mode)) return Failure{dos_error::kAccessDenied, IoOperation::kCreate, shown, "Is a directory", 0};
@@ -123,11 +130,19 @@ std::optional<Failure> StagedOutputs::WouldRefuse(std::string_view dos_name) {
   const std::string shown(dos_name);
   if (resolved.error)
     return Failure{resolved.error, IoOperation::kCreate, shown, UnresolvedReason(dos_name, resolved.error), 0};
-  std::string target = resolved.host;
+  auto refused = WouldRefuseHost(resolved.host);
+  if (refused) refused->file = shown;
+  return refused;
+}
+
+std::optional<Failure> StagedOutputs::WouldRefuseHost(const std::string& host_path) {
+  const std::string& shown = host_path;
+  std::string target = host_path;
   if (char real[PATH_MAX]; ::realpath(target.c_str(), real) != nullptr) target = real;
   struct stat st;
   if (::stat(target.c_str(), &st) == 0)
     if (auto refused = RefusedTarget(st, target, shown)) return refused;
+  if (auto missing = MissingFolder(target, shown)) return missing;
   // The new file is made in the target's folder, then renamed over it.
   const std::string folder = DirectoryOf(target);
   if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
@@ -174,6 +189,7 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
     mode &= ~mask;
   }
 
+  if (auto missing = MissingFolder(s.target, s.shown)) return *missing;
   RemoveLeftovers(DirectoryOf(s.target), FileNameOf(s.target));
   {
     // Made and listed for the signal handler in one step.

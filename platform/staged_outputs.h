@@ -44,6 +44,8 @@ class StagedOutputs {
   // the failure it would hand back for the name or the target, or one for a
   // folder that refuses new files (kCreate, naming `dos_name`).
   static std::optional<Failure> WouldRefuse(std::string_view dos_name);
+  // The same for a host path (StageHost's), named as it is.
+  static std::optional<Failure> WouldRefuseHost(const std::string& host_path);
 
   // Where the slot's bytes go until Finish.
   int Descriptor(int slot) const;

@@ -17,7 +17,7 @@
 #include "platform/text_file.h"
 #include "quorvane/core/area_reader.h"
 #include "quorvane/core/area_records.h"
-#include "quorvane/core/file_list.h"
+#include "quorvane/core/list_walk.h"
 #include "quorvane/core/list_settings.h"
 
 namespace quorvane {
@@ -182,7 +182,7 @@ class Check {
     table.Close();
   }
 
-  void Outputs(const ListSettings& settings, const std::vector<std::string>& more) {
+  void Outputs(const ListSettings& settings, const ExportFiles& exports) {
     Output("FList.txt", "run the lists in a folder their user may write");
     if (!platform::HoldsNul(settings.MsgListPath.view()))
       Output(settings.MsgListPath.str() + "TOP10.MSG",
@@ -190,7 +190,13 @@ class Check {
     if (!platform::HoldsNul(settings.ClrListPath.view()))
       Output(settings.ClrListPath.str() + "TOP10.CLR",
              "correct ClrListPath with Configure, or let its folder be written");
-    for (const std::string& name : more) Output(name, "name another file, or let its folder be written");
+    const std::pair<const std::string*, const char*> asked[] = {
+        {&exports.html, "--html"}, {&exports.json, "--json"}, {&exports.utf8_text, "--utf8"}};
+    for (const auto& [file, word] : asked)
+      if (!file->empty()) Export(*file, word);
+    if (const auto clash = ClashWithLists(exports, settings))
+      out_.Error("export", "the command line", *clash, "a run refuses the words with exit code 64 and writes nothing",
+                 "name the export another file");
   }
 
  private:
@@ -285,13 +291,23 @@ class Check {
                platform::FixForName(name, fix));
   }
 
+  // An export is a host path, staged as the lists are.
+  void Export(const std::string& host_path, const char* word) {
+    const auto refused = platform::StagedOutputs::WouldRefuseHost(host_path);
+    if (!refused) return;
+    out_.Error("not writable", host_path, std::string(word) + " file cannot be written: " + refused->reason,
+               "a run writes all the lists and exports or none: it stops with Runtime error " +
+                   std::to_string(refused->error) + " and leaves the earlier ones as they are",
+               "name another file, or let its folder be written");
+  }
+
   CheckResult& result_;
   Findings& out_;
 };
 
 }  // namespace
 
-CheckResult CheckInstallation(const std::vector<std::string>& more_outputs) {
+CheckResult CheckInstallation(const ExportFiles& exports) {
   CheckResult result;
   Check check(result);
   ListSettings settings;
@@ -299,7 +315,7 @@ CheckResult CheckInstallation(const std::vector<std::string>& more_outputs) {
     if (!check.Settings(settings)) return result;
     check.Header(settings.HeaderFile.view());
     check.Areas(settings.BoardsPath.view());
-    check.Outputs(settings, more_outputs);
+    check.Outputs(settings, exports);
   } catch (const platform::RunFailure& stop) {
     // A file that cannot be read even as far as its length says: the host's
     // reason is all there is to say.
@@ -322,8 +338,8 @@ std::string CheckReportText(const CheckResult& result) {
   return text + CheckSummaryLine(result) + "\n";
 }
 
-int RunCheck(const std::vector<std::string>& more_outputs) {
-  const CheckResult result = CheckInstallation(more_outputs);
+int RunCheck(const ExportFiles& exports) {
+  const CheckResult result = CheckInstallation(exports);
   auto& console = platform::Console::Instance();
   for (const platform::Finding& finding : result.findings.All()) console.WriteLine(platform::FindingLine(finding));
   console.WriteLine(CheckSummaryLine(result));

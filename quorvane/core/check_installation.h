@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/finding.h"
+#include "quorvane/core/export_files.h"
 
 namespace quorvane {
 
@@ -19,9 +20,9 @@ struct CheckResult {
   std::int64_t files = 0;  // file entries read whole, over all listings
 };
 
-// `more_outputs` are DOS names of further files the same command line asks
-// a run to write (the exports), whose folders are looked at as the lists' are.
-CheckResult CheckInstallation(const std::vector<std::string>& more_outputs = {});
+// `exports` are the files the same command line asks a run to write too
+// (host paths), looked at as the lists are.
+CheckResult CheckInstallation(const ExportFiles& exports = {});
 
 // "quorvane --check: N areas, M files; " and the problems by kind.
 std::string CheckSummaryLine(const CheckResult& result);
@@ -29,6 +30,6 @@ std::string CheckSummaryLine(const CheckResult& result);
 std::string CheckReportText(const CheckResult& result);
 
 // Writes the report on the console; returns 1 when a run would stop, else 0.
-int RunCheck(const std::vector<std::string>& more_outputs = {});
+int RunCheck(const ExportFiles& exports = {});
 
 }  // namespace quorvane

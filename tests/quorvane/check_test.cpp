@@ -24,6 +24,7 @@ struct CheckCase {
   const char* says;        // what the same line holds further on
   const char* fix = "";    // and what it says to do, where that is the point
   bool needs_non_root = false;
+  std::vector<std::string> export_words = {};  // after --check, as after AUTO
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -66,7 +67,9 @@ TEST_P(CheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   const auto bytes = Snapshot();
   const auto times = fixtures::SnapshotTimes(dir.path());
 
-  const auto r = RunChecked({"--check"}, as_nobody);
+  std::vector<std::string> words = {"--check"};
+  words.insert(words.end(), c.export_words.begin(), c.export_words.end());
+  const auto r = RunChecked(words, as_nobody);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
   bool found = false;
   for (const std::string& line : Lines(r.out))
@@ -158,6 +161,16 @@ const CheckCase kCases[] = {
      "correct ClrListPath"},
     {"list_target_a_folder", {}, [](const fs::path& d) { fs::create_directories(d / "FList.txt"); }, 1,
      "error: FList.txt", "cannot be written: Is a directory"},
+    {"export_folder_missing", {}, {}, 1, "error: nowhere/files.html",
+     "--html file cannot be written: its folder does not exist; a run writes all the lists and exports or none: it "
+     "stops with Runtime error 3",
+     "", false, {"--html", "nowhere/files.html"}},
+    {"export_naming_a_list", {}, {}, 1, "error: the command line",
+     "--json flist.txt names the list FList.txt (FList.txt); give the export a file of its own; a run refuses the "
+     "words with exit code 64",
+     "", false, {"--json", "flist.txt"}},
+    {"export_a_folder", {}, [](const fs::path& d) { fs::create_directory(d / "files.txt"); }, 1, "error: files.txt",
+     "--utf8 file cannot be written: Is a directory", "", false, {"--utf8", "files.txt"}},
     {"boards_table_read_only", {}, [](const fs::path& d) { ::chmod((d / "C/BBS/FBOARDS.DAT").c_str(), 0444); }, 1,
      "error: C:\\BBS\\FBOARDS.DAT", "cannot be opened for reading and writing", "", true},
     {"list_folder_read_only", {}, [](const fs::path& d) { ::chmod(d.c_str(), 0555); }, 1, "error: FList.txt",
@@ -234,6 +247,7 @@ struct AgreementCase {
   std::function<void(const fs::path& dir)> change_disk;
   std::function<void(Installation&)> rewrite = {};
   bool needs_non_root = false;
+  std::vector<std::string> export_words = {};
   friend void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -242,9 +256,11 @@ struct AgreementCase {
 std::vector<AgreementCase> AgreementCases() {
   std::vector<AgreementCase> cases;
   for (const CheckCase& c : kCases)
-    cases.push_back({c.what, c.change_installation, c.change_disk, {}, c.needs_non_root});
+    cases.push_back({c.what, c.change_installation, c.change_disk, {}, c.needs_non_root, c.export_words});
   const auto remove = [](const char* path) { return [path](const fs::path& d) { fs::remove_all(d / path); }; };
   cases.push_back({"run_sound_board", {}, {}});
+  cases.push_back({"run_sound_board_with_every_export", {}, {}, {}, false,
+                   {"--html", "files.html", "--json=files.json", "--utf8", "files.txt"}});
   cases.push_back({"run_no_areas", [](auto& s) { s.areas.clear(); }, {}});
   cases.push_back({"run_empty_header_setting", [](auto& s) { s.settings.HeaderFile = ""; s.header_text.reset(); }, {}});
   cases.push_back({"run_listing_without_backslash", [](auto& s) { s.areas[0].path = "C:\\BBS\\FILES"; },
@@ -299,9 +315,12 @@ TEST_P(CheckAgreesWithTheRun, FailsExactlyWhenAutoStops) {
     testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
     testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", fixtures::AreaRecordBytes(installation.areas[0]));
   }
-  const auto check = RunChecked({"--check"}, as_nobody);
+  std::vector<std::string> check_words = {"--check"}, run_words = {"AUTO"};
+  check_words.insert(check_words.end(), c.export_words.begin(), c.export_words.end());
+  run_words.insert(run_words.end(), c.export_words.begin(), c.export_words.end());
+  const auto check = RunChecked(check_words, as_nobody);
   ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
-  const auto run = RunChecked({"AUTO"}, as_nobody);
+  const auto run = RunChecked(run_words, as_nobody);
   EXPECT_EQ(check.exit_code == 1, run.exit_code != 0)
       << "check " << check.exit_code << ":\n" << check.out << "AUTO " << run.exit_code << ":\n" << run.out << run.err;
   if (run.exit_code == 0) {

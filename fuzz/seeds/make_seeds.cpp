@@ -6,7 +6,6 @@
 // what it holds. A missing DOORSYS_DIR leaves those seeds out, saying so.
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "common/record_layout.h"
 #include "fixtures/hobrin/installation.h"
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/sections.h"
 #include "hobrin/settings_block.h"
 
@@ -28,17 +28,7 @@ using namespace std::literals;
 fs::path g_out;
 
 void Seed(const std::string& target, const std::string& name, const std::string& bytes) {
-  const fs::path dir = g_out / target;
-  fs::create_directories(dir);
-  std::ofstream(dir / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  fixtures::WriteFile(g_out / target / name, bytes);
 }
 
 std::string DoubleBytes(double v) {
@@ -153,7 +143,7 @@ void HobrinSeeds(const hobrin_fixtures::Installation& sample, const fs::path& do
   }
   for (const auto& e : fs::directory_iterator(doorsys_dir)) {
     if (e.path().extension() != ".sys") continue;
-    const std::string text = ReadText(e.path());
+    const std::string text = fixtures::ReadFile(e.path());
     const std::string name = "real-" + e.path().stem().string();
     Seed("door_sys", name, text);
     Seed("line_reader", name, std::string("\x1e\x93") + text);
@@ -216,8 +206,8 @@ int main(int argc, char** argv) {
     g_out = argv[1];
     const fs::path source = argv[2];
     fs::remove_all(g_out);
-    QuorvaneSeeds(fixtures::ParseInstallation(ReadText(source / "sample/quorvane/sample-bbs.txt")));
-    HobrinSeeds(hobrin_fixtures::ParseInstallation(ReadText(source / "sample/hobrin/sample-node.txt")), argv[3]);
+    QuorvaneSeeds(fixtures::ParseInstallation(fixtures::ReadFile(source / "sample/quorvane/sample-bbs.txt")));
+    HobrinSeeds(hobrin_fixtures::ParseInstallation(fixtures::ReadFile(source / "sample/hobrin/sample-node.txt")), argv[3]);
     ValueSeeds();
     TerminalSeeds();
   } catch (const std::exception& e) {

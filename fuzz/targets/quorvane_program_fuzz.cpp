@@ -11,14 +11,15 @@
 #include <cstdlib>
 
 #include "common/record_layout.h"
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/program_run.h"
 #include "fuzz/support/sections.h"
 #include "platform/console.h"
 #include "platform/runtime_error.h"
+#include "quorvane/app/program_start.h"
 #include "quorvane/core/area_records.h"
 #include "quorvane/core/list_settings.h"
-#include "quorvane/app/program_start.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void MakeSafe(common::ShortString<N>& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [scratch, inst, drive, logs] = fuzz::MakeScratchRun("quorvane");
+  const fixtures::HostLayout layout{inst, drive};
 
   const auto sections = fuzz::ParseSections(fuzz::AsText(data, size));
   constexpr std::size_t kSettings = common::RecordSize<quorvane::ListSettings>();
@@ -48,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       MakeSafe(settings.MsgListPath);
       common::Encode(settings, span);
     }
-    fuzz::WriteFile(inst / "FList.cnf", bytes);
+    fixtures::WriteFile(inst / "FList.cnf", bytes);
   }
-  if (const auto* h = fuzz::FindSection(sections, 'H')) fuzz::PlaceFixtureFile(settings.HeaderFile.str(), inst, drive, h->bytes);
+  if (const auto* h = fuzz::FindSection(sections, 'H')) fuzz::PlaceFixtureFile(settings.HeaderFile.str(), layout, h->bytes);
   std::vector<std::string> listings;
   if (const auto* b = fuzz::FindSection(sections, 'B')) {
     std::string bytes = b->bytes;
@@ -67,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       common::Encode(area, span);
       listings.push_back(area.AreaPath.str() + area.DirName.str() + ".DIR");
     }
-    fuzz::PlaceFixtureFile(settings.BoardsPath.str() + "FBOARDS.DAT", inst, drive, bytes);
+    fuzz::PlaceFixtureFile(settings.BoardsPath.str() + "FBOARDS.DAT", layout, bytes);
   }
   std::size_t next = 0;
   for (const auto& s : sections)
-    if (s.tag == 'D' && next < listings.size()) fuzz::PlaceFixtureFile(listings[next++], inst, drive, s.bytes);
+    if (s.tag == 'D' && next < listings.size()) fuzz::PlaceFixtureFile(listings[next++], layout, s.bytes);
 
   const fuzz::TreeSnapshot before = fixtures::SnapshotTree(scratch);
   const fuzz::ChildEnd end = fuzz::RunInChild(inst, logs, 10, [&] {

@@ -18,6 +18,7 @@ TEST_P(UnmappedDrive, StopNamesTheVariableToSet) {
   const DriveCase& c = GetParam();
   fixtures::Installation installation = Board();
   installation.settings.HeaderFile = c.header;
+  if (c.header[0] != 'C') installation.header_text.reset();  // no other drive has a place on this disk
   Install(installation);
   std::vector<std::string> env, unset;
   if (c.map_c)

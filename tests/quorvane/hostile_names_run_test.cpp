@@ -23,9 +23,9 @@ TEST_P(NulInName, IsPathNotFoundBeforeTheHostSeesIt) {
   // The damage goes into the settings and the table only: no host file can
   // carry a NUL byte in its name.
   c.damage(installation);
-  testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
-  testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", fixtures::AreaRecordBytes(installation.areas[0]));
-  const std::string settings_before = testsupport::ReadBytes(dir / "FList.cnf");
+  fixtures::WriteFile(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
+  fixtures::WriteFile(dir / "C/BBS/FBOARDS.DAT", fixtures::AreaRecordBytes(installation.areas[0]));
+  const std::string settings_before = fixtures::ReadFile(dir / "FList.cnf");
   std::size_t entries_before = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries_before += e.exists();
 
@@ -36,7 +36,7 @@ TEST_P(NulInName, IsPathNotFoundBeforeTheHostSeesIt) {
   // Nothing was written in another file's place: the settings are as they were
   // and no new file appeared beside them. A run that stops places none of its
   // lists, not even those complete before the refused name.
-  EXPECT_EQ(testsupport::ReadBytes(dir / "FList.cnf"), settings_before);
+  EXPECT_EQ(fixtures::ReadFile(dir / "FList.cnf"), settings_before);
   std::size_t entries_after = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries_after += e.exists();
   EXPECT_EQ(entries_after, entries_before);

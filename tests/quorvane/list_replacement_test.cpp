@@ -107,19 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
 // permissions and, through a symbolic link, its place.
 TEST_F(ListReplacement, AnExistingListKeepsItsNameModeAndLink) {
   InstallTwoAreas();
-  testsupport::WriteBytes(dir / "flist.TXT", "yesterday\r\n");
+  fixtures::WriteFile(dir / "flist.TXT", "yesterday\r\n");
   ::chmod((dir / "flist.TXT").c_str(), 0604);
-  testsupport::WriteBytes(dir / "C/BBS/DOWNLOAD/top10.msg", "yesterday\r\n");
+  fixtures::WriteFile(dir / "C/BBS/DOWNLOAD/top10.msg", "yesterday\r\n");
   std::filesystem::create_symlink("DOWNLOAD/top10.msg", dir / "C/BBS/TOP10.MSG");
   ASSERT_EQ(Run().exit_code, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt") &&
                !std::filesystem::equivalent(dir / "FList.txt", dir / "flist.TXT"));
-  EXPECT_TRUE(IsTodaysList(testsupport::ReadBytes(dir / "flist.TXT")));
+  EXPECT_TRUE(IsTodaysList(fixtures::ReadFile(dir / "flist.TXT")));
   struct stat st;
   ASSERT_EQ(::stat((dir / "flist.TXT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "C/BBS/TOP10.MSG"));
-  EXPECT_TRUE(IsTodaysTopList(testsupport::ReadBytes(dir / "C/BBS/DOWNLOAD/top10.msg")));
+  EXPECT_TRUE(IsTodaysTopList(fixtures::ReadFile(dir / "C/BBS/DOWNLOAD/top10.msg")));
   EXPECT_EQ(NamesBesideLists(), std::vector<std::string>{});
 }
 

@@ -72,8 +72,8 @@ TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
   installation.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {}});
   Install(installation);
   // The last area record is cut short: the complete one before it is listed.
-  const std::string boards = testsupport::ReadBytes(dir / "C/BBS/FBOARDS.DAT");
-  testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", boards.substr(0, 132 + 100));
+  const std::string boards = fixtures::ReadFile(dir / "C/BBS/FBOARDS.DAT");
+  fixtures::WriteFile(dir / "C/BBS/FBOARDS.DAT", boards.substr(0, 132 + 100));
   auto r = Run();
   EXPECT_EQ(r.exit_code, 100);
   EXPECT_TRUE(StartsWith(r.out.substr(r.out.find('\n') + 1), "Runtime error 100 at ")) << r.out;
@@ -81,21 +81,21 @@ TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
   EXPECT_NE(r.err.find("C:\\BBS\\fboards.dat"), std::string::npos) << r.err;
 
   // An empty listing file has no record 0.
-  testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", boards);
-  testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", "");
+  fixtures::WriteFile(dir / "C/BBS/FBOARDS.DAT", boards);
+  fixtures::WriteFile(dir / "C/BBS/SECOND.DIR", "");
   r = Run();
   EXPECT_EQ(r.exit_code, 100);
   EXPECT_NE(r.err.find("C:\\BBS\\SECOND.DIR"), std::string::npos) << r.err;
 
   // A listing whose length is not a whole number of records.
-  testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", std::string(147 + 20, ' '));
+  fixtures::WriteFile(dir / "C/BBS/SECOND.DIR", std::string(147 + 20, ' '));
   r = Run();
   EXPECT_EQ(r.exit_code, 100);
 }
 
 TEST_F(QuorvaneRun, ShortSettingsFileEndsTheStart) {
   Install(Board());
-  testsupport::WriteBytes(dir / "FList.cnf", std::string(209, '\0'));
+  fixtures::WriteFile(dir / "FList.cnf", std::string(209, '\0'));
   const auto r = Run();
   EXPECT_EQ(r.exit_code, 100);
   EXPECT_TRUE(StartsWith(r.out, "Runtime error 100 at ")) << r.out;

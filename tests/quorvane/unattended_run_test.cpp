@@ -69,7 +69,7 @@ TEST_F(QuorvaneRun, NamesMatchWithoutLetterCaseAndPrefixesAreUsedAsWritten) {
   installation.settings.BoardsPath = "c:\\Bbs\\";
   installation.settings.MsgListPath = "C:\\BBS\\TXT";  // no closing backslash: a prefix of the name
   installation.settings.ClrListPath = "";               // the current directory
-  testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
+  fixtures::WriteFile(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
   // The files on disk are in other letter cases than the names formed.
   std::filesystem::rename(dir / "C/BBS/FBOARDS.DAT", dir / "C/BBS/fboards.dat");
   std::filesystem::rename(dir / "C/BBS/FILESUPLOADS.DIR", dir / "C/BBS/filesuploads.dir");

@@ -60,13 +60,13 @@ fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
     return root;
   }
-  fixtures::Installation installation;
+  quorvane_fixtures::Installation installation;
   installation.settings.BoardsPath = "C:\\BBS\\";
   installation.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
   installation.settings.NewFileDays = 10;
   installation.header_text = "A large board\r\n";
   for (int a = 0; a < areas; ++a) {
-    fixtures::FileArea area{"Area number " + std::to_string(a), "A" + std::to_string(a), "C:\\BBS\\FILES\\",
+    quorvane_fixtures::FileArea area{"Area number " + std::to_string(a), "A" + std::to_string(a), "C:\\BBS\\FILES\\",
                             static_cast<std::uint8_t>(a % 256), {}};
     area.files.reserve(static_cast<std::size_t>(files_per_area));
     for (int f = 0; f < files_per_area; ++f)
@@ -77,7 +77,7 @@ fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
     installation.areas.push_back(std::move(area));
   }
   fs::remove_all(root);
-  fixtures::WriteInstallation(installation, {root, root / "C"});
+  quorvane_fixtures::WriteInstallation(installation, {root, root / "C"});
   std::_Exit(0);
 }
 

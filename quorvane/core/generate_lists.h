@@ -1,5 +1,5 @@
 // One complete generation of FList.txt, TOP10.MSG and TOP10.CLR, shared by
-// the unattended run and the shell's Go command.
+// the unattended run and the menu screen's Go command.
 #pragma once
 
 #include <string_view>

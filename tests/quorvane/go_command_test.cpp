@@ -1,6 +1,6 @@
 // Go on the menu screen writes the lists as the unattended run does: a Go
 // that stops leaves yesterday's lists as they were, one that completes
-// replaces all three. The shell runs headless in this process.
+// replaces all three. The menu screen (ListShell) runs headless in this process.
 #include <cstdlib>
 
 #include "quorvane/core/generate_lists.h"
@@ -29,7 +29,7 @@ class GoCommand : public QuorvaneRun {
 };
 
 TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
-  fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
+  quorvane_fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
   installation.areas.push_back(
       {"Second", "SECOND", "C:\\BBS\\", 1, {{"B.ZIP", "second area's file", 7, 1, "01-01-93"}}});
   Install(installation);

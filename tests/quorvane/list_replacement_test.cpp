@@ -22,7 +22,7 @@ bool IsTodaysTopList(const std::string& bytes) { return bytes.ends_with("Created
 class ListReplacement : public QuorvaneRun {
  protected:
   void InstallTwoAreas() {
-    fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
+    quorvane_fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
     installation.areas.push_back(
         {"Second", "SECOND", "C:\\BBS\\", 1, {{"B.ZIP", "second area's file", 7, 1, "01-01-93"}}});
     Install(installation);
@@ -156,7 +156,7 @@ class FullDisk : public ListReplacement {
 };
 
 TEST_F(FullDisk, KeepsYesterdaysListsAndReports101) {
-  std::vector<fixtures::FileEntry> files;
+  std::vector<quorvane_fixtures::FileEntry> files;
   for (int i = 0; i < 400; ++i) files.push_back({"FILE" + std::to_string(i) + ".ZIP", "a file", 3, 8, "01-01-93"});
   Install(Board(std::move(files)));
   PlantYesterdaysLists();

@@ -18,7 +18,7 @@ class QuorvaneRun : public ::testing::Test {
   fixtures::ScratchDir dir;
 
   fixtures::HostLayout Layout() const { return {dir.path(), dir / "C"}; }
-  void Install(const fixtures::Installation& installation) { fixtures::WriteInstallation(installation, Layout()); }
+  void Install(const quorvane_fixtures::Installation& installation) { quorvane_fixtures::WriteInstallation(installation, Layout()); }
 
   testsupport::ProgramResult Run(std::vector<std::string> words = {"AUTO"}, std::vector<std::string> env = {}) {
     std::vector<std::string> args = {testsupport::BuiltProgram("quorvane").string()};
@@ -42,8 +42,8 @@ class QuorvaneRun : public ::testing::Test {
   }
 
   // A board with C:\BBS\ paths and one area of the given files.
-  static fixtures::Installation Board(std::vector<fixtures::FileEntry> files = {}) {
-    fixtures::Installation installation = fixtures::BoardUnderCBbs();
+  static quorvane_fixtures::Installation Board(std::vector<quorvane_fixtures::FileEntry> files = {}) {
+    quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
     installation.areas.push_back({"Files", "FILES", "C:\\BBS\\", 10, std::move(files)});
     return installation;
   }

@@ -38,7 +38,7 @@ std::string Clr(const std::vector<std::string>& rows) {
 }
 
 TEST_F(QuorvaneRun, TopListsRankTiesInListingOrderAndSkipCountsPastTheLimit) {
-  fixtures::Installation installation = Board({
+  quorvane_fixtures::Installation installation = Board({
       {"FIVE.ZIP", "", 5, 1, "01-01-93"},
       {"TWELVECHARS1", "", 255, 1, "01-01-93"},
       {"PASTLIMIT.ZIP", "", 256, 1, "01-01-93"},

@@ -23,15 +23,15 @@ using shelltest::ShellQuote;
 using shelltest::TerminalRun;
 using shelltest::TmuxSession;
 
-fixtures::Installation Board() {
-  fixtures::Installation installation = fixtures::BoardUnderCBbs();
+quorvane_fixtures::Installation Board() {
+  quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
   installation.areas.push_back({"Files",
                                 "FILES",
                                 "C:\\BBS\\",
                                 10,
                                 {{"ONE.ZIP", "The first", 12, 3},
                                  {"TWO.ARJ", "The second", 40, 9},
-                                 {"NEW.ZIP", "Fresh", 1, 1, fixtures::DateDaysAgo(1)}}});
+                                 {"NEW.ZIP", "Fresh", 1, 1, quorvane_fixtures::DateDaysAgo(1)}}});
   return installation;
 }
 
@@ -120,8 +120,8 @@ TEST_F(TerminalRun, GoWritesWhatAnUnattendedRunWrites) {
   const auto shell = dir / "shell";
   std::filesystem::create_directories(unattended);
   std::filesystem::create_directories(shell);
-  fixtures::WriteInstallation(Board(), Layout(unattended));
-  fixtures::WriteInstallation(Board(), Layout(shell));
+  quorvane_fixtures::WriteInstallation(Board(), Layout(unattended));
+  quorvane_fixtures::WriteInstallation(Board(), Layout(shell));
   const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"},
                                           {"DOSDRIVE_C=" + (unattended / "C").string()}, {}, "", unattended});
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -139,7 +139,7 @@ TEST_F(TerminalRun, GoWritesWhatAnUnattendedRunWrites) {
 }
 
 TEST_F(TerminalRun, GoWithoutBoardsFileEndsOnThePlainScreenWithCode2) {
-  fixtures::WriteInstallation(Board(), Layout(dir.path()));
+  quorvane_fixtures::WriteInstallation(Board(), Layout(dir.path()));
   std::filesystem::remove(Layout(dir.path()).HostPathOf("C:\\BBS\\FBOARDS.DAT"));
   StartProgram();
   ASSERT_TRUE(tmux.WaitFor("Configure"));

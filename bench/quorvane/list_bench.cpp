@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
   const int areas = argc > 2 ? std::atoi(argv[1]) : 200;
   const int per_area = argc > 2 ? std::atoi(argv[2]) : 5000;
   const int rounds = std::max(argc > 3 ? std::atoi(argv[3]) : 7, 1);
-  const fs::path base = fs::temp_directory_path() / ("quorvane-bench-" + std::to_string(::getpid()));
+  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-bench", fixtures::ScratchDir::Enter::kNo);
+  const fs::path base = scratch.path();
   const std::string program = Quorvane(argv[0]);
   const std::string run = "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO >/dev/null";
 
@@ -120,7 +122,6 @@ int main(int argc, char** argv) {
   }
   const fs::path small = MakeInstallation(base / "small", 10, 100);
   const long peak_small = RunShell(run, small).peak_kb;
-  fs::remove_all(base);
 
   std::sort(ratios.begin(), ratios.end());
   const double median = ratios.size() % 2 ? ratios[ratios.size() / 2]

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/scratch_dir.h"
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/shell/list_shell.h"
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
   const int areas = argc > 3 ? std::atoi(argv[2]) : 20;
   const int files = argc > 3 ? std::atoi(argv[3]) : 200;
 
-  const fs::path root = fs::temp_directory_path() / ("quorvane-shell-bench-" + std::to_string(::getpid()));
+  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-shell-bench", fixtures::ScratchDir::Enter::kNo);
+  const fs::path root = scratch.path();
   fs::create_directories(root / "C");
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "quorvane";
   const fs::path quorvane = fs::exists(bin) ? bin : fs::path(BBS_QUORVANE_PATH);
@@ -152,6 +154,5 @@ int main(int argc, char** argv) {
               areas, files, go_s * 1e3, plain_s * 1e3, (go_s - plain_s) * 1e3, go_s / plain_s);
   shell.Shutdown();
   if (::chdir("/") != 0) return 1;
-  fs::remove_all(root);
   return 0;
 }

@@ -15,7 +15,7 @@ namespace {
 
 using shelltest::ShellHarness;
 
-// The colour screen of the menu application, as PC attributes.
+// The menu screen's colours, as PC attributes.
 const screentest::Legend kShellColors{
     {'m', 0x70},  // black on light grey: menu bar, status line
     {'h', 0x74},  // red on light grey: their hot letters and keys

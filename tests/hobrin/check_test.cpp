@@ -16,7 +16,8 @@
 #include "platform/file_lock.h"
 #include "tests/hobrin/hobrin_run.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "tests/support/unprivileged.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 void Append(const fs::path& file, const std::string& bytes) {
-  testsupport::WriteBytes(file, testsupport::ReadBytes(file) + bytes);
+  fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
 }
 
 bool HasLine(const std::string& out, const std::string& start, const std::string& says, const std::string& fix) {
@@ -44,7 +45,7 @@ bool HasLine(const std::string& out, const std::string& start, const std::string
 
 class HobrinCheck : public ::testing::Test {
  protected:
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   fs::path program = dir / "node" / "hobrin";
 
   void SetUp() override {
@@ -189,23 +190,23 @@ const CheckCase kCases[] = {
     {"state_file_left",
      {},
      [](const fs::path& d) {
-       testsupport::WriteBytes(d / "node/bbs1.inf", "100\r\n10240\r\n20480\r\n1\r\n");
+       fixtures::WriteFile(d / "node/bbs1.inf", "100\r\n10240\r\n20480\r\n1\r\n");
        fs::last_write_time(d / "node/bbs1.inf", fs::file_time_type::clock::now() - std::chrono::hours(3));
      },
      {"--check"}, {}, 0, "warning: bbs1.inf", "left by a logon of node 1 3 h 0 min ago"},
-    {"state_file_incomplete", {}, [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs2.inf", "100\r\n"); },
+    {"state_file_incomplete", {}, [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs2.inf", "100\r\n"); },
      kNode1, {}, 0, "warning: bbs2.inf", "ends before its fourth number; a logoff of node 2 now stops with Runtime "
                                          "error 106"},
     {"state_file_past_the_history",
      {},
-     [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs1.inf", "100\r\n0\r\n0\r\n9\r\n"); }, kNode1, {}, 1,
+     [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs1.inf", "100\r\n0\r\n0\r\n9\r\n"); }, kNode1, {}, 1,
      "error: bbs1.inf", "names history record 9, past the end (2 records); a logoff of node 1 now stops with Runtime "
                         "error 100"},
     {"state_file_of_the_node_incomplete", {},
-     [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs1.inf", "100\r\n10240\r\n"); }, kNode1, {}, 1,
+     [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs1.inf", "100\r\n10240\r\n"); }, kNode1, {}, 1,
      "error: bbs1.inf", "ends before its fourth number; a logoff of node 1 now stops with Runtime error 106"},
     {"state_file_not_a_number", {},
-     [](const fs::path& d) { testsupport::WriteBytes(d / "node/bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n"); },
+     [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n"); },
      kNode1, {}, 1, "error: bbs1.inf", "\"many\" is not a number; a logoff of node 1 now stops with Runtime error 106"},
     {"state_file_cannot_be_created", {}, [](const fs::path& d) { fs::create_directory(d / "node/bbs1.inf"); }, kNode1,
      {}, 1, "error: bbs1.inf", "cannot be created: Is a directory; a logon of node 1 stops with Runtime error 5"},
@@ -308,7 +309,7 @@ TEST_F(HobrinCheck, ThePackagedCopyIsAWarningWithTheWayToTheBbsCopy) {
 // The shipped sample node, written from its description, checks clean.
 TEST_F(HobrinCheck, SampleNodeChecksClean) {
   const fs::path description = fs::path(BBS_SAMPLE_DIR) / "hobrin/sample-node.txt";
-  Install(hobrin_fixtures::ParseInstallation(testsupport::ReadBytes(description)));
+  Install(hobrin_fixtures::ParseInstallation(fixtures::ReadFile(description)));
   const auto r = Check({"--check", "1"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("; no problems\n"), std::string::npos) << r.out;
@@ -375,7 +376,7 @@ std::vector<AgreementCase> AgreementCases() {
   cases.push_back({"run_logoff_of_a_sound_call", true, {}, {}});
   cases.push_back({"run_logoff_state_file_line_not_a_number", true, {},
                    [](const fs::path& d) {
-                     testsupport::WriteBytes(d / "node/bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n");
+                     fixtures::WriteFile(d / "node/bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n");
                    }});
   cases.push_back({"run_logoff_saved_record_past_the_end", true, {}, [](const fs::path& d) {
                      fs::resize_file(d / "C/FD/inbound.his", 2 * 102);

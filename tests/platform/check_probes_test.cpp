@@ -14,7 +14,8 @@
 #include "platform/host_open.h"
 #include "platform/record_file.h"
 #include "platform/staged_outputs.h"
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class StagedProbe : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(StagedProbe, SaysWhatStageThenDoes) {
   const TargetCase& c = GetParam();
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   if (c.prepare) c.prepare(dir.path());
   const auto before = fs::last_write_time(dir.path());
   const auto probe = platform::StagedOutputs::WouldRefuse(c.name);
@@ -48,7 +49,7 @@ TEST_P(StagedProbe, SaysWhatStageThenDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, StagedProbe,
     ::testing::Values(TargetCase{"new_file", {}, "FList.txt", false},
-                      TargetCase{"existing_file", [](const fs::path& d) { testsupport::WriteBytes(d / "flist.txt", "x"); },
+                      TargetCase{"existing_file", [](const fs::path& d) { fixtures::WriteFile(d / "flist.txt", "x"); },
                                  "FList.txt", false},
                       TargetCase{"missing_folder", {}, "NONE/TOP10.MSG", true},
                       TargetCase{"a_folder", [](const fs::path& d) { fs::create_directory(d / "FList.txt"); },
@@ -59,21 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST(RecordProbe, ReadOnlyOpenReadsAndCannotWrite) {
-  testsupport::ScratchDir dir;
-  testsupport::WriteBytes(dir / "FBOARDS.DAT", std::string(132, 'a'));
+  fixtures::ScratchDir dir;
+  fixtures::WriteFile(dir / "FBOARDS.DAT", std::string(132, 'a'));
   platform::RecordFile file;
   ASSERT_FALSE(file.TryOpenReadOnly("fboards.dat", 132));
   EXPECT_EQ(file.ByteSize(), 132);
   const std::uint8_t byte = 0;
   EXPECT_TRUE(file.TryWrite(std::span<const std::uint8_t>(&byte, 1))) << "opened for reading alone";
-  EXPECT_EQ(testsupport::ReadBytes(dir / "FBOARDS.DAT"), std::string(132, 'a'));
+  EXPECT_EQ(fixtures::ReadFile(dir / "FBOARDS.DAT"), std::string(132, 'a'));
   EXPECT_FALSE(platform::ReadWriteRefusal("fboards.dat"));
   EXPECT_FALSE(platform::ReadWriteRefusal("missing.dat")) << "a missing file is the open's to report";
 }
 
 TEST(LockProbe, IsFreeHeldOrLetGoAtOnce) {
-  testsupport::ScratchDir dir;
-  testsupport::WriteBytes(dir / "inbound.his", std::string(102, 0));
+  fixtures::ScratchDir dir;
+  fixtures::WriteFile(dir / "inbound.his", std::string(102, 0));
   const int reader = ::open((dir / "inbound.his").c_str(), O_RDONLY | O_CLOEXEC);
   const int writer = ::open((dir / "inbound.his").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(reader, 0);
@@ -91,11 +92,11 @@ TEST(LockProbe, IsFreeHeldOrLetGoAtOnce) {
 }
 
 TEST(LetterCase, ListsEveryNameOfTheFolderThatDiffersInCaseAlone) {
-  testsupport::ScratchDir dir;
-  testsupport::WriteBytes(dir / "FILES.DIR", "");
+  fixtures::ScratchDir dir;
+  fixtures::WriteFile(dir / "FILES.DIR", "");
   EXPECT_EQ(platform::SameNameIgnoringCase((dir / "FILES.DIR").string()), std::vector<std::string>{"FILES.DIR"});
-  testsupport::WriteBytes(dir / "files.dir", "");
-  testsupport::WriteBytes(dir / "Files.dir.bak", "");
+  fixtures::WriteFile(dir / "files.dir", "");
+  fixtures::WriteFile(dir / "Files.dir.bak", "");
   EXPECT_EQ(platform::SameNameIgnoringCase((dir / "files.dir").string()),
             (std::vector<std::string>{"FILES.DIR", "files.dir"}));
 }

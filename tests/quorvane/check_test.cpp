@@ -13,7 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::Installation;
+using quorvane_fixtures::Installation;
 
 struct CheckCase {
   const char* what;
@@ -36,7 +36,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 void Append(const fs::path& file, const std::string& bytes) {
-  testsupport::WriteBytes(file, testsupport::ReadBytes(file) + bytes);
+  fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
 }
 
 // Runs the program with `words`, as nobody when `as_nobody` (see unprivileged.h).
@@ -99,7 +99,15 @@ const CheckCase kCases[] = {
     {"setting_without_backslash", [](auto& s) { s.settings.MsgListPath = "C:\\BBS"; }, {}, 0,
      "warning: FList.cnf setting MsgListPath", "does not end with a backslash; no separator is put in: the file is "
                                                "C:\\BBSTOP10.MSG"},
-    {"drive_not_mapped", [](auto& s) { s.settings.BoardsPath = "D:\\BBS\\"; }, {}, 1, "error: D:\\BBS\\FBOARDS.DAT",
+    // Written as installed, then the settings turned to drive D:, which the
+    // fixture has no place for either.
+    {"drive_not_mapped", {},
+     [](const fs::path& d) {
+       quorvane::ListSettings settings = quorvane_fixtures::BoardUnderCBbs().settings;
+       settings.BoardsPath = "D:\\BBS\\";
+       fixtures::WriteFile(d / "FList.cnf", quorvane_fixtures::SettingsBytes(settings));
+     },
+     1, "error: D:\\BBS\\FBOARDS.DAT",
      "cannot be opened: drive D: is not mapped; a run stops with \"File not found: D:\\BBS\\FBOARDS.DAT\"",
      "set DOSDRIVE_D to the host folder that is drive D:"},
     {"boards_folder_missing", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
@@ -126,7 +134,7 @@ const CheckCase kCases[] = {
      "50 bytes at the end are not a whole 132-byte record; a run reads the 1 area record before them"},
     {"listing_cut", {}, [](const fs::path& d) { Append(d / "C/BBS/FILES.DIR", std::string(20, 'x')); }, 1,
      "error: C:\\BBS\\FILES.DIR record 3", "20 bytes at the end are not a whole 147-byte record"},
-    {"listing_empty", {}, [](const fs::path& d) { testsupport::WriteBytes(d / "C/BBS/FILES.DIR", ""); }, 1,
+    {"listing_empty", {}, [](const fs::path& d) { fixtures::WriteFile(d / "C/BBS/FILES.DIR", ""); }, 1,
      "error: C:\\BBS\\FILES.DIR record 0", "the listing is empty: record 0 is missing"},
     {"area_name_empty", [](auto& s) { s.areas[0].name = ""; }, {}, 0,
      "warning: C:\\BBS\\FBOARDS.DAT record 0 (area \"\")", "AreaName is empty"},
@@ -138,9 +146,9 @@ const CheckCase kCases[] = {
      "warning: C:\\BBS\\FBOARDS.DAT record 0", "no separator is put in: the listing is C:\\BBSFILES.DIR"},
     {"area_name_length_impossible", {},
      [](const fs::path& d) {
-       std::string table = testsupport::ReadBytes(d / "C/BBS/FBOARDS.DAT");
+       std::string table = fixtures::ReadFile(d / "C/BBS/FBOARDS.DAT");
        table[0] = static_cast<char>(200);
-       testsupport::WriteBytes(d / "C/BBS/FBOARDS.DAT", table);
+       fixtures::WriteFile(d / "C/BBS/FBOARDS.DAT", table);
      },
      0, "warning: C:\\BBS\\FBOARDS.DAT record 0", "AreaName claims 200 characters, more than its 39"},
     {"area_name_with_control_bytes", [](auto& s) { s.areas[0].name = "Files\x07"; }, {}, 0,
@@ -226,7 +234,7 @@ TEST_F(QuorvaneRun, CheckWarnsOfANamedPipeHeaderAndTakesNothingFromIt) {
 
 // The shipped sample installation, written from its description, checks clean.
 TEST_F(QuorvaneRun, SampleInstallationChecksClean) {
-  Install(fixtures::ParseInstallation(testsupport::ReadBytes(fs::path(BBS_SAMPLE_DIR) / "quorvane/sample-bbs.txt")));
+  Install(quorvane_fixtures::ParseInstallation(fixtures::ReadFile(fs::path(BBS_SAMPLE_DIR) / "quorvane/sample-bbs.txt")));
   const auto r = Run({"--check"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("; no problems\n"), std::string::npos) << r.out;
@@ -275,7 +283,7 @@ std::vector<AgreementCase> AgreementCases() {
                    [](auto& s) { s.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {}}); },
                    [](const fs::path& d) { fs::resize_file(d / "C/BBS/FBOARDS.DAT", 132 + 100); }});
   cases.push_back({"run_listing_of_a_record_and_a_bit", {},
-                   [](const fs::path& d) { testsupport::WriteBytes(d / "C/BBS/FILES.DIR", std::string(167, ' ')); }});
+                   [](const fs::path& d) { fixtures::WriteFile(d / "C/BBS/FILES.DIR", std::string(167, ' ')); }});
   cases.push_back({"run_names_in_another_letter_case",
                    [](auto& s) {
                      s.settings.BoardsPath = "c:\\bbs\\";
@@ -312,8 +320,8 @@ TEST_P(CheckAgreesWithTheRun, FailsExactlyWhenAutoStops) {
   if (c.change_disk) c.change_disk(dir.path());
   if (c.rewrite) {
     c.rewrite(installation);
-    testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
-    testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", fixtures::AreaRecordBytes(installation.areas[0]));
+    fixtures::WriteFile(dir / "FList.cnf", quorvane_fixtures::SettingsBytes(installation.settings));
+    fixtures::WriteFile(dir / "C/BBS/FBOARDS.DAT", quorvane_fixtures::AreaRecordBytes(installation.areas[0]));
   }
   std::vector<std::string> check_words = {"--check"}, run_words = {"AUTO"};
   check_words.insert(check_words.end(), c.export_words.begin(), c.export_words.end());

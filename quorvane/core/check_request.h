@@ -2,9 +2,6 @@
 // run, answered before the settings are read.
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace quorvane {
 
 // True when a word is exactly "--check", at any position (as "AUTO" may be).

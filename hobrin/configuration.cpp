@@ -23,7 +23,7 @@ std::string AskPath(unsigned row, std::string_view prompt, std::string_view fall
   con.Write(prompt);
   con.GotoXY(kInputColumn, row);
   con.Flush();
-  const std::string path = CleanPath(platform::ReadKeyboardLine(255), fallback);
+  std::string path = CleanPath(platform::ReadKeyboardLine(255), fallback);
   con.GotoXY(kInputColumn, row);
   con.ClearToEndOfLine();
   con.WriteLine(common::ShortString<255>(path).view());

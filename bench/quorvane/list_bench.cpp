@@ -106,8 +106,15 @@ int main(int argc, char** argv) {
     // Written beside and renamed over the bound's previous file, as the run
     // replaces its lists.
     const std::string name = std::string("bound-") + list;
-    bound += " && head -c " + std::to_string(size) + " /dev/zero > '" + name + ".new' && mv '" + name + ".new' '" +
-             name + "'";
+    bound += " && head -c ";
+    bound += std::to_string(size);
+    bound += " /dev/zero > '";
+    bound += name;
+    bound += ".new' && mv '";
+    bound += name;
+    bound += ".new' '";
+    bound += name;
+    bound += "'";
   }
   RunShell(bound, large);  // the bound's files of "the round before"
   std::vector<double> ratios;

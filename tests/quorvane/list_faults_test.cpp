@@ -25,6 +25,7 @@ class FaultRun : public QuorvaneRun {
   void InstallBoard() {
     // Enough lines that FList.txt takes more than one write of its buffer.
     std::vector<fixtures::FileEntry> files;
+    files.reserve(2000);
     for (int i = 0; i < 2000; ++i)
       files.push_back({"F" + std::to_string(i) + ".ZIP", "file number " + std::to_string(i),
                        static_cast<std::int16_t>(i % 40), 8, "01-01-93"});

@@ -81,8 +81,8 @@ std::optional<Named> CsiFinal(char final) {
     case 'C': return Named{Key::kRight, kNone};
     case 'D': return Named{Key::kLeft, kNone};
     case 'H': return Named{Key::kHome, kNone};
-    case 'F': return Named{Key::kEnd, kNone};
-    case 'K': return Named{Key::kEnd, kNone};  // ANSI-BBS terminals
+    case 'F':
+    case 'K': return Named{Key::kEnd, kNone};  // K: ANSI-BBS terminals
     case 'V': return Named{Key::kPgUp, kNone};
     case 'U': return Named{Key::kPgDn, kNone};
     case '@': return Named{Key::kIns, kNone};

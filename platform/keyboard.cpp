@@ -146,6 +146,19 @@ std::string ReadLineFrom(int fd, std::size_t max_chars) {
   return line;
 }
 
+namespace {
+
+// Takes the last character off the line and off the screen. A UTF-8
+// character goes as a whole: its continuation bytes, then its lead.
+void EraseLastChar(int fd, std::string& line, bool utf8) {
+  if (line.empty()) return;
+  while (utf8 && line.size() > 1 && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) line.pop_back();
+  line.pop_back();
+  Echo(fd, "\b \b");
+}
+
+}  // namespace
+
 std::string EditLineOnTerminal(int fd, std::size_t max_chars) {
   TerminalMode mode(fd);
   if (!mode.ok()) return ReadLineFrom(fd, max_chars);
@@ -154,13 +167,7 @@ std::string EditLineOnTerminal(int fd, std::size_t max_chars) {
   mode.KeyByKey();
   ByteInput in(fd, true);
   std::string line;
-  auto erase_one = [&] {
-    if (line.empty()) return;
-    // A UTF-8 character goes as a whole: its continuation bytes, then its lead.
-    while (utf8 && line.size() > 1 && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) line.pop_back();
-    line.pop_back();
-    Echo(fd, "\b \b");
-  };
+  auto erase_one = [&] { EraseLastChar(fd, line, utf8); };
   while (const auto b = in.Next()) {
     const unsigned char c = *b;
     if (c == '\r' || c == '\n') break;

@@ -154,6 +154,7 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   EXPECT_EQ(Read(kHistory).substr(0, 2 * 102), history.substr(0, 2 * 102));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rows, FailedWrite,
     ::testing::Values(
@@ -228,5 +229,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"rename_failing", Step::Configure, {{"rename", "node/hobrin.", 0, "EIO"}}, 101,
                  "Input/output error; the paths are not stored"}),
     [](const auto& p) { return std::string(p.param.what); });
+// clang-format on
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "hobrin/settings_block.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/runtime_error.h"
 
 namespace hobrin {
 namespace {
@@ -16,18 +17,43 @@ constexpr std::string_view kBbsPrompt = "Please Enter Full Path To BBS         :
 constexpr unsigned kPromptColumn = 10;
 constexpr unsigned kInputColumn = 50;  // over the shown default
 
+// What is read for one answer: more than a stored directory holds, so that a
+// path too long for the setting is refused whole instead of cut to fit.
+constexpr std::size_t kTypedChars = 1024;
+
+// A directory that cannot be stored whole, its closing separator included,
+// ends the run before anything is stored: asking again would take the next
+// answer of a script for this question.
+[[noreturn]] void RefuseTooLong(std::string_view question, const std::string& path, bool cut) {
+  const std::string size = cut ? "more than " + std::to_string(kTypedChars) : std::to_string(path.size());
+  platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kCheck, path,
+                     std::string(question) + " is " + size + " characters with its closing separator, more than the " +
+                         std::to_string(kStoredPathChars) +
+                         " a stored directory holds; nothing was stored (run /C again with a shorter path)");
+}
+
 // Asks on `row`, reads over the shown default and shows what is stored.
-std::string AskPath(unsigned row, std::string_view prompt, std::string_view fallback) {
+std::string AskPath(unsigned row, std::string_view prompt, std::string_view fallback, std::string_view question) {
   auto& con = platform::Console::Instance();
   con.GotoXY(kPromptColumn, row);
   con.Write(prompt);
   con.GotoXY(kInputColumn, row);
   con.Flush();
-  std::string path = CleanPath(platform::ReadKeyboardLine(255), fallback);
+  bool cut = false;
+  const std::string typed = platform::ReadKeyboardLine(kTypedChars, &cut);
+  if (!platform::KeyboardIsTerminal()) {
+    // Nobody typed it, so nothing echoed it: the answer is shown as a terminal
+    // would have, set off from the shown default where the screen cannot
+    // write over it, and the line is ended.
+    if (!con.IsTerminal() && !typed.empty()) con.Write(" ");
+    con.WriteLine(typed);
+  }
+  const std::optional<std::string> path = StorablePath(typed, cut, fallback);
+  if (!path) RefuseTooLong(question, CleanPath(typed, fallback), cut);
   con.GotoXY(kInputColumn, row);
   con.ClearToEndOfLine();
-  con.WriteLine(common::ShortString<255>(path).view());
-  return path;
+  con.WriteLine(*path);
+  return *path;
 }
 
 }  // namespace
@@ -37,8 +63,20 @@ std::string CleanPath(std::string_view typed, std::string_view fallback) {
   std::string path;
   for (char c : source)
     if (c != ' ') path += c;
+  // A path from the host's root is the host's own: its letter case matters
+  // and it ends with the separator it uses.
+  if (IsHostPath(path)) {
+    if (path.back() != '/' && path.back() != '\\') path += '/';
+    return path;
+  }
   if (path.empty() || path.back() != '\\') path += '\\';
   return common::AsciiUpper(path);
+}
+
+std::optional<std::string> StorablePath(std::string_view typed, bool cut, std::string_view fallback) {
+  std::string path = CleanPath(typed, fallback);
+  if (cut || path.size() > kStoredPathChars) return std::nullopt;
+  return path;
 }
 
 void RunConfiguration() {
@@ -49,8 +87,10 @@ void RunConfiguration() {
   con.WriteLine(std::string("--------=[ ") + std::string(kProductLine) + " ]=--------");
   RefusePackagedCopy();  // before the operator types anything
   SettingsBlock& settings = Settings();
-  settings.FdPath = AskPath(11, kFdPrompt, "c:\\fd\\");
-  settings.BbsPath = AskPath(12, kBbsPrompt, "c:\\bbs\\");
+  const std::string fd_path = AskPath(11, kFdPrompt, "c:\\fd\\", "the FrontDoor directory");
+  const std::string bbs_path = AskPath(12, kBbsPrompt, "c:\\bbs\\", "the BBS directory");
+  settings.FdPath = fd_path;
+  settings.BbsPath = bbs_path;
   WriteSettingsBlock();
   con.WriteLine();
   con.Flush();

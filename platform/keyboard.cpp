@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@ constexpr char kEsc = '\x1b';
 // The bytes of one key's sequence arrive together; an Esc with nothing after
 // it for this long was the Esc key alone.
 constexpr int kSequenceWaitMs = 50;
+// Bytes of a line past what it keeps that are still read to find its end.
+constexpr std::size_t kMostBytesPastALine = 64 * 1024;
 
 // One byte at a time, so nothing past the current line is taken from the
 // input (the next prompt reads the next line), with one byte of push-back.
@@ -50,30 +53,43 @@ class ByteInput {
   std::optional<unsigned char> pushed_;
 };
 
+// A byte that ends a key's sequence: a line end or other control byte there
+// is no part of the key, so it is handed back for the line (Esc then Enter
+// still ends it).
+void TakeSequenceByte(ByteInput& in) {
+  const auto b = in.Next(true);
+  if (b && (*b < 0x20 || *b == 0x7F)) in.PushBack(*b);
+}
+
 // After an Esc: the rest of the key's sequence is read and dropped. Arrow,
 // Home, Del and function keys send CSI (Esc [ parameters final) or SS3
 // (Esc O letter); the Linux console's F1 to F5 send Esc [ [ letter; Alt with
 // a key sends Esc and the key. A line end or other control byte that follows
 // is kept for the line, so Esc then Enter still ends it.
-void SkipEscapeSequence(ByteInput& in) {
+void SkipEscapeSequence(ByteInput& in, bool after_alt = false) {
   const auto first = in.Next(true);
   if (!first) return;
   const unsigned char c = *first;
   if (c < 0x20 || c == 0x7F) {
-    if (c == static_cast<unsigned char>(kEsc)) SkipEscapeSequence(in);  // Alt with a key that sends a sequence
+    // Alt with a key that sends a sequence: Esc, then the key's own. A third
+    // Esc starts a key of its own, so a run of them is never followed deeper.
+    if (c == static_cast<unsigned char>(kEsc) && !after_alt) SkipEscapeSequence(in, true);
     else in.PushBack(c);
     return;
   }
   if (c == 'O') {
-    in.Next(true);
+    TakeSequenceByte(in);
     return;
   }
   if (c != '[') return;  // Alt and a key
-  for (bool first_of_csi = true;; first_of_csi = false) {
+  // No key sends a longer sequence; past this the bytes are typed text again.
+  constexpr int kMostCsiBytes = 32;
+  for (int taken = 0; taken < kMostCsiBytes; ++taken) {
+    const bool first_of_csi = taken == 0;
     const auto b = in.Next(true);
     if (!b) return;
     if (first_of_csi && *b == '[') {
-      in.Next(true);
+      TakeSequenceByte(in);
       return;
     }
     if (*b >= 0x40 && *b <= 0x7E) return;  // the final byte
@@ -82,6 +98,38 @@ void SkipEscapeSequence(ByteInput& in) {
       return;
     }
   }
+}
+
+// Line ends, the same for both readers: CR, LF, or CR LF as one. A line that
+// ended at a CR may have its LF still to come, so the next line read from the
+// same input drops an LF that stands first. The input is known by its file,
+// not its descriptor number, which a later input may reuse.
+struct InputIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const InputIdentity&) const = default;
+};
+std::optional<InputIdentity> g_ended_at_cr;
+
+std::optional<InputIdentity> IdentityOf(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return InputIdentity{st.st_dev, st.st_ino};
+}
+
+bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
+
+void LineEnded(int fd, unsigned char end) {
+  g_ended_at_cr = end == '\r' ? IdentityOf(fd) : std::nullopt;
+}
+
+void DropLfOfCrLf(int fd, ByteInput& in) {
+  if (!g_ended_at_cr) return;
+  const bool same = g_ended_at_cr == IdentityOf(fd);
+  g_ended_at_cr.reset();
+  if (!same) return;
+  // On a terminal the LF of a CR LF comes with the CR; a pipe has its next byte or its end.
+  if (const auto b = in.Next(true); b && *b != '\n') in.PushBack(*b);
 }
 
 class TerminalMode {
@@ -130,19 +178,36 @@ void Echo(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::string ReadLineFrom(int fd, std::size_t max_chars) {
+std::string ReadLineFrom(int fd, std::size_t max_chars, bool* cut) {
   ByteInput in(fd, false);
+  DropLfOfCrLf(fd, in);
   std::string line;
-  while (const auto b = in.Next()) {
-    const char c = static_cast<char>(*b);
-    if (c == '\n') break;
-    if (c == '\r') continue;  // of a CR LF line end
-    if (c == kEsc) {
-      SkipEscapeSequence(in);
-      continue;
+  bool dropped = false;
+  // An input that never ends its line (/dev/zero) is not read for ever.
+  const std::size_t most_bytes = max_chars + kMostBytesPastALine;
+  for (std::size_t taken = 0;; ++taken) {
+    if (taken == most_bytes) {
+      dropped = true;
+      break;
     }
-    if (line.size() < max_chars) line += c;
+    const auto b = in.Next();
+    if (!b) break;
+    const unsigned char c = *b;
+    if (IsLineEnd(c)) {
+      LineEnded(fd, c);
+      break;
+    }
+    if (c == static_cast<unsigned char>(kEsc)) {
+      SkipEscapeSequence(in);
+    } else if (c == 0x7F || c == 0x08) {
+      if (!line.empty()) line.pop_back();
+    } else if (c >= 0x20) {
+      if (line.size() < max_chars) line += static_cast<char>(c);
+      else dropped = true;
+    }
+    // Other control bytes (Tab, Ctrl letters) have no place in a typed line.
   }
+  if (cut) *cut = dropped;
   return line;
 }
 
@@ -157,20 +222,34 @@ void EraseLastChar(int fd, std::string& line, bool utf8) {
   Echo(fd, "\b \b");
 }
 
+// As the terminal would have: the signal, with the terminal given back
+// meanwhile (and `echo` shown first), then key by key again.
+void RaiseWithTerminalBack(TerminalMode& mode, int fd, std::string_view echo, int signal) {
+  mode.Restore();
+  if (!echo.empty()) Echo(fd, echo);
+  std::raise(signal);
+  mode.KeyByKey();
+}
+
 }  // namespace
 
-std::string EditLineOnTerminal(int fd, std::size_t max_chars) {
+std::string EditLineOnTerminal(int fd, std::size_t max_chars, bool* cut) {
   TerminalMode mode(fd);
-  if (!mode.ok()) return ReadLineFrom(fd, max_chars);
+  if (!mode.ok()) return ReadLineFrom(fd, max_chars, cut);
   const termios& keys = mode.saved();
   const bool utf8 = (keys.c_iflag & IUTF8) != 0;
   mode.KeyByKey();
   ByteInput in(fd, true);
+  DropLfOfCrLf(fd, in);
   std::string line;
+  bool dropped = false;
   auto erase_one = [&] { EraseLastChar(fd, line, utf8); };
   while (const auto b = in.Next()) {
     const unsigned char c = *b;
-    if (c == '\r' || c == '\n') break;
+    if (IsLineEnd(c)) {
+      LineEnded(fd, c);
+      break;
+    }
     if (c == static_cast<unsigned char>(kEsc)) {
       SkipEscapeSequence(in);
     } else if (IsKey(c, keys, VERASE) || c == 0x7F || c == 0x08) {
@@ -180,29 +259,28 @@ std::string EditLineOnTerminal(int fd, std::size_t max_chars) {
     } else if (IsKey(c, keys, VEOF)) {
       break;
     } else if (IsKey(c, keys, VINTR) || IsKey(c, keys, VQUIT)) {
-      // As the terminal would have: the signal, with the terminal given back.
-      mode.Restore();
-      Echo(fd, "\n");
-      std::raise(IsKey(c, keys, VINTR) ? SIGINT : SIGQUIT);
-      mode.KeyByKey();
+      RaiseWithTerminalBack(mode, fd, "\n", IsKey(c, keys, VINTR) ? SIGINT : SIGQUIT);
     } else if (IsKey(c, keys, VSUSP)) {
-      mode.Restore();
-      std::raise(SIGTSTP);
-      mode.KeyByKey();  // continued
+      RaiseWithTerminalBack(mode, fd, "", SIGTSTP);  // and on once continued
     } else if (c >= 0x20 && line.size() < max_chars) {
       line += static_cast<char>(c);
       Echo(fd, std::string_view(reinterpret_cast<const char*>(&c), 1));
+    } else if (c >= 0x20) {
+      dropped = true;
     }
     // Other control keys (Tab, Ctrl letters) have no place in a path.
   }
   Echo(fd, "\n");
+  if (cut) *cut = dropped;
   return line;
 }
 
-std::string ReadKeyboardLine(std::size_t max_chars) {
+bool KeyboardIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
+std::string ReadKeyboardLine(std::size_t max_chars, bool* cut) {
   std::fflush(stdout);
-  if (::isatty(STDIN_FILENO) == 1) return EditLineOnTerminal(STDIN_FILENO, max_chars);
-  return ReadLineFrom(STDIN_FILENO, max_chars);
+  if (KeyboardIsTerminal()) return EditLineOnTerminal(STDIN_FILENO, max_chars, cut);
+  return ReadLineFrom(STDIN_FILENO, max_chars, cut);
 }
 
 }  // namespace platform

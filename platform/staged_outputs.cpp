@@ -136,6 +136,11 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
   if (::stat(s.target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode))
       return Failure{dos_error::kAccessDenied, IoOperation::kCreate, s.shown, "Is a directory", 0};
+    // Renaming over a device or a pipe would put a plain file in its place
+    // (as root, /dev/null itself): only a regular file is replaced.
+    if (!S_ISREG(st.st_mode))
+      return Failure{dos_error::kAccessDenied, IoOperation::kCreate, s.shown,
+                     s.target + " is not a regular file (a device, pipe or socket); name a file to be replaced", 0};
     // A file the user made read-only stays refused, as it was before.
     if (::access(s.target.c_str(), W_OK) != 0) return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
     s.existed = true;

@@ -1,7 +1,11 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +19,26 @@
 namespace platform {
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
+// How long a named pipe may give nothing before its reader gives up; a test
+// of the wait shortens it (BBS_TEST_PIPE_WAIT_MS).
+constexpr int kPipeWaitMs = 30000;
+constexpr std::uint64_t kMostPipeBytes = 1024 * 1024;
+
+std::string NotAFileReason(mode_t mode) {
+  const char* what = S_ISCHR(mode)    ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "not a regular file";
+  return std::string("is ") + what + ", not a file (name a regular file or a named pipe)";
+}
+
+int PipeWaitMs() {
+  if (const char* text = std::getenv("BBS_TEST_PIPE_WAIT_MS"); text && *text) {
+    const long ms = std::strtol(text, nullptr, 10);
+    if (ms > 0 && ms < kPipeWaitMs) return static_cast<int>(ms);
+  }
+  return kPipeWaitMs;
+}
 
 }  // namespace
 
@@ -25,9 +49,23 @@ TextInput::~TextInput() {
 std::optional<Failure> TextInput::TryOpen(std::string_view dos_name) {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   name_ = std::string(dos_name);
-  Result<int> opened = OpenExistingFile(dos_name, O_RDONLY);
+  taken_ = 0;
+  limit_ = 0;
+  // Not waiting in the open for a named pipe's writer: Fill waits, bounded.
+  Result<int> opened = OpenExistingFile(dos_name, O_RDONLY | O_NONBLOCK);
   if (!opened.Ok()) return opened.Error();
   fd_ = opened.Value();
+  struct stat st;
+  if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    // A device or socket is no text file: /dev/zero would be read for ever.
+    ::close(std::exchange(fd_, -1));
+    return Failure{dos_error::kAccessDenied, IoOperation::kOpen, std::string(dos_name), NotAFileReason(st.st_mode)};
+  }
+  pipe_ = S_ISFIFO(st.st_mode);
+  if (!pipe_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  // A pipe's writer may never stop: no text file of ours is anywhere near this.
+  if (pipe_) LimitTo(kMostPipeBytes, "more than 1 MiB (1048576 bytes) came through the named pipe, more than this "
+                                     "file may be (is its writer stuck in a loop?)");
   return std::nullopt;
 }
 
@@ -35,12 +73,38 @@ void TextInput::Open(std::string_view dos_name, std::source_location where) {
   if (auto failure = TryOpen(dos_name)) RunError(std::move(*failure), where);
 }
 
+void TextInput::LimitTo(std::uint64_t most_bytes, std::string reason) {
+  limit_ = most_bytes;
+  limit_reason_ = std::move(reason);
+}
+
 std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
   if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open");
+  // Never more than one byte past the limit: enough to know it was passed.
+  if (limit_ != 0) cap = static_cast<std::size_t>(std::min<std::uint64_t>(cap, limit_ + 1 - taken_));
   for (;;) {
+    if (pipe_ && !WaitForPipe()) {
+      RunError(dos_error::kDiskRead, IoOperation::kRead, name_,
+               "nothing came through the named pipe for " + std::to_string(PipeWaitMs() / 1000) +
+                   " seconds (is its writer stuck?)");
+    }
     const ssize_t got = ::read(fd_, buf, cap);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno));
+    if (got >= 0) {
+      taken_ += static_cast<std::uint64_t>(got);
+      if (limit_ != 0 && taken_ > limit_) RunError(dos_error::kAccessDenied, IoOperation::kRead, name_, limit_reason_);
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR && errno != EAGAIN) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno));
+  }
+}
+
+bool TextInput::WaitForPipe() const {
+  pollfd p{fd_, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&p, 1, PipeWaitMs());
+    if (ready < 0 && errno == EINTR) continue;
+    // Bytes, or a writer that has come and gone (the end), or a failure the read will tell.
+    return ready != 0;
   }
 }
 

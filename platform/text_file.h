@@ -1,7 +1,13 @@
 // Text files: opened read-only for reading, created anew for writing.
 // Output lines end with CR LF, as the BBS software that reads them expects.
+// An input is a regular file or a named pipe; a device or socket is refused
+// as access denied (5). A named pipe is opened without waiting for a writer,
+// a read that gets nothing for 30 seconds ends the program with the run-time
+// error report (100), and so does more than 1 MiB through it (5), so no
+// writer can hold a run for ever.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -28,14 +34,23 @@ class TextInput final : public common::LineReader {
   const std::string& Name() const { return name_; }
   // Throws RunFailure when the file is not open.
   void Close(std::source_location where = std::source_location::current());
+  // Reading past `most_bytes` of the file ends the program with the run-time
+  // error report (5) and `reason`: for a file that may never end.
+  void LimitTo(std::uint64_t most_bytes, std::string reason);
 
  protected:
   // Throws RunFailure on a failed read.
   std::size_t Fill(std::uint8_t* buf, std::size_t cap) override;
 
  private:
+  bool WaitForPipe() const;
+
   int fd_ = -1;
   std::string name_;
+  bool pipe_ = false;  // a named pipe: each read waits, bounded, for its writer
+  std::uint64_t taken_ = 0;
+  std::uint64_t limit_ = 0;  // 0: none
+  std::string limit_reason_;
 };
 
 class TextOutput {

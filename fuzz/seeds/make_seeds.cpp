@@ -115,6 +115,24 @@ void QuorvaneSeeds(const fixtures::Installation& sample) {
     Seed("list_settings", name, fixtures::SettingsBytes(nul.settings));
     Seed("dos_path", name, std::string("\x01") + std::string(path) + "TOP10.MSG");
   }
+  // A header that never ends was copied until the disk was full: one of
+  // more than 1 MiB is refused, one of exactly 1 MiB is copied.
+  const std::string header_line = std::string(62, 'h') + "\r\n";  // 64 bytes
+  const std::string header_block = [&] {
+    std::string block;
+    for (int i = 0; i < 16; ++i) block += header_line;
+    return block;  // 1 KiB
+  }();
+  const auto with_header = [&](std::string text, std::uint16_t times) {
+    fixtures::Installation big = sample;
+    big.header_text.reset();
+    const std::string count{static_cast<char>(times & 0xFF), static_cast<char>(times >> 8)};
+    return QuorvaneSections(big) + SectionBytes('H', text) + SectionBytes('X', count);
+  };
+  Seed("quorvane_program", "defect-header-past-1-mib", with_header(header_block, 1025));
+  Seed("quorvane_program", "header-of-1-mib", with_header(header_block, 1024));
+  Seed("quorvane_program", "header-past-1-mib-ended-by-1ah", with_header(header_block + "\x1a", 1100));
+
   // ".." at the root of drive C: left the drive.
   fixtures::Installation above = sample;
   above.settings.MsgListPath = "C:\\..\\";
@@ -207,6 +225,29 @@ void TerminalSeeds() {
   seed("not-utf8", "\xD2\xFF\xC3" "a\xE2\x82\xC3\xA9\xF0\x9F\x98");
 }
 
+// Answers typed at configuration mode, as the typed-line target reads them:
+// a byte of the most characters a line keeps, then the bytes. Every family of
+// key sequences before every line end, and the answers that were once stored
+// wrongly.
+void TypedLineSeeds() {
+  const auto seed = [](const char* name, std::string_view bytes, char max_chars = '\xFF') {
+    Seed("typed_line", name, std::string(1, max_chars) + std::string(bytes));
+  };
+  std::string every;
+  for (const char* keys : {"\x1b[A", "\x1b[1;5", "\x1b[", "\x1bOP", "\x1bO", "\x1b[[A", "\x1b[[", "\x1b", "\x1b\x1b", "\x1bx"})
+    for (const char* end : {"\r", "\n", "\r\n"}) every += std::string("c:\\fd") + keys + end + "x" + end;
+  seed("every-key-family-before-every-line-end", every);
+  seed("defect-ss3-takes-the-line-end", "C:\\FD\\\x1bO\nC:\\BBS\\\n");
+  seed("defect-linux-console-key-takes-the-line-end", "C:\\FD\\\x1b[[\nC:\\BBS\\\n");
+  seed("defect-255-characters-stored-without-backslash", "C:\\" + std::string(252, 'D') + "\n\n");
+  seed("longest-that-fits", "C:\\" + std::string(251, 'D') + "\nC:\\" + std::string(251, 'B') + "\\\n");
+  seed("defect-host-path-upper-cased", "/srv/dos/c/fd\n/Srv/My BBS\\\r\n");
+  seed("control-bytes-and-backspace", "c:\\f\td\x01x\x7f\\\x08\\\r\n", '\x05');
+  seed("csi-longer-than-any-key", "\x1b[" + std::string(200, '1') + "\nc:\\x\n");
+  seed("run-of-escapes", std::string(5000, '\x1b') + "\r\nc:\\x\r\n");
+  seed("longer-than-kept", std::string(300, 'x') + "\r" + std::string(20, 'y'), '\x10');
+}
+
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::cerr << "usage: fuzz_seeds OUTDIR SOURCE_DIR DOORSYS_DIR\n";
@@ -220,6 +261,7 @@ int main(int argc, char** argv) {
     HobrinSeeds(hobrin_fixtures::ParseInstallation(ReadText(source / "sample/hobrin/sample-node.txt")), argv[3]);
     ValueSeeds();
     TerminalSeeds();
+    TypedLineSeeds();
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seeds: " << e.what() << "\n";
     return 1;

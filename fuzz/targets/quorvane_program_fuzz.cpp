@@ -4,8 +4,13 @@
 // were written, nothing outside the installation was created or changed, and
 // the run ended with code 0 and a whole list, or with its error report.
 //
+// A header file of more than 1 MiB (without a 1Ah byte to end it sooner) is
+// never copied whole: the run stops with its report instead.
+//
 // Input sections (see fuzz/support/sections.h): 'S' FList.cnf, 'H' the header
-// text, 'B' FBOARDS.DAT, 'D' the .DIR files of the areas in table order.
+// text, 'X' how many times the header text stands in the header file (a
+// 16-bit little-endian count, 1 without it; the file is cut at 4 MiB),
+// 'B' FBOARDS.DAT, 'D' the .DIR files of the areas in table order.
 // Paths in the settings and the areas are made safe to hand to a real run
 // (fuzz::SafeDosPath): drive C: is the installation's folder "C".
 #include <cstdlib>
@@ -23,6 +28,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t kMostHeader = 1024 * 1024;  // what a list's header may be
+constexpr std::size_t kMostFuzzHeader = 4 * kMostHeader;
 
 template <std::size_t N>
 void MakeSafe(common::ShortString<N>& s) {
@@ -50,7 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::WriteFile(inst / "FList.cnf", bytes);
   }
-  if (const auto* h = fuzz::FindSection(sections, 'H')) fuzz::PlaceFixtureFile(settings.HeaderFile.str(), inst, drive, h->bytes);
+  std::string header;
+  if (const auto* h = fuzz::FindSection(sections, 'H')) {
+    std::size_t times = 1;
+    if (const auto* x = fuzz::FindSection(sections, 'X'); x && x->bytes.size() >= 2)
+      times = static_cast<unsigned char>(x->bytes[0]) | static_cast<std::size_t>(static_cast<unsigned char>(x->bytes[1])) << 8;
+    for (std::size_t i = 0; i < times && !h->bytes.empty() && header.size() < kMostFuzzHeader; ++i) header += h->bytes;
+    if (header.size() > kMostFuzzHeader) header.resize(kMostFuzzHeader);
+    fuzz::PlaceFixtureFile(settings.HeaderFile.str(), inst, drive, header);
+  }
   std::vector<std::string> listings;
   if (const auto* b = fuzz::FindSection(sections, 'B')) {
     std::string bytes = b->bytes;
@@ -103,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Without settings the menu screen would open, and without a terminal it
   // says so and ends with code 1.
   fuzz::CheckEndedAsReported(end, [](const fuzz::ChildEnd& e) { return e.code == 1 && !e.err.empty(); });
+  const bool header_placed = !settings.HeaderFile.view().empty() &&
+                             !fuzz::FixtureHostPath(settings.HeaderFile.view(), inst, drive).empty();
+  if (header_placed && header.size() > kMostHeader && header.find('\x1a') > kMostHeader)
+    fuzz::Check(end.code != 0, "a header of more than 1 MiB is not copied whole");
   if (end.code == 0) {
     const auto list = after.find("inst/FList.txt");
     fuzz::Check(list != after.end() && list->second.ends_with("This file list was created by \"Quorvane 2.0\"\r\n"),

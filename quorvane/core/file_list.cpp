@@ -15,6 +15,7 @@ namespace quorvane {
 namespace {
 
 constexpr std::size_t kHeaderLineChars = 79;
+constexpr std::uint64_t kMostHeaderBytes = 1024 * 1024;
 constexpr std::size_t kDescriptionChars = 50;
 
 std::string Run(char c, std::size_t n) { return std::string(n, c); }
@@ -25,6 +26,10 @@ void CopyListHeader(platform::TextOutput& list) {
   platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
   platform::TextInput header;
   if (const auto failure = header.TryOpen(name)) StopFileNotFound(name, failure->reason);
+  // A header that never ends (a pipe whose writer never stops) would grow
+  // the list until the disk is full.
+  header.LimitTo(kMostHeaderBytes, "the header file is longer than 1 MiB (1048576 bytes), more than a list's header "
+                                   "may be; the lists were not changed (name a shorter header file in FList.cnf)");
   while (!header.AtEnd()) list.WriteLine(header.ReadLine(kHeaderLineChars));
   header.Close();
 }

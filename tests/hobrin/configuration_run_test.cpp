@@ -21,7 +21,15 @@ struct PathCase {
   const char* what;
   std::string typed_fd, typed_bbs;
   std::string stored_fd, stored_bbs;
+  std::string read_fd, read_bbs;  // the answers as read, shown after the prompts
 };
+
+// What a run with piped answers shows for one question: the prompt, the
+// answer as read set off from the shown default, the line ended, then the
+// path stored.
+std::string Shown(const char* prompt, const std::string& read, const std::string& stored) {
+  return prompt + (read.empty() ? "" : " " + read) + "\n" + stored + "\n";
+}
 
 class ConfigurationRun : public HobrinRun, public ::testing::WithParamInterface<PathCase> {};
 
@@ -36,7 +44,8 @@ TEST_P(ConfigurationRun, StoresTheCleanedPathsAndNothingElse) {
 
   const auto r = RunAt("1994-03-07 10:00:00", {"/C", "ignored"}, c.typed_fd + "\n" + c.typed_bbs + "\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, std::string(kBanner) + kFdPrompt + c.stored_fd + "\n" + kBbsPrompt + c.stored_bbs + "\n\n");
+  EXPECT_EQ(r.out, kBanner + Shown(kFdPrompt, c.read_fd, c.stored_fd) + Shown(kBbsPrompt, c.read_bbs, c.stored_bbs) +
+                       "\n");
 
   const std::string exe_after = ReadBytes(program);
   ASSERT_EQ(exe_after.size(), exe_before.size()) << "the file keeps its length";
@@ -63,12 +72,29 @@ TEST_P(ConfigurationRun, StoresTheCleanedPathsAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ConfigurationRun,
-    ::testing::Values(PathCase{"empty_input_stores_the_defaults", "", "", "C:\\FD\\", "C:\\BBS\\"},
-                      PathCase{"closing_backslash_added", "d:\\mail\\fd", "c:\\bbs\\", "D:\\MAIL\\FD\\", "C:\\BBS\\"},
-                      PathCase{"blanks_removed", "e : \\ f d \\  ", "   ", "E:\\FD\\", "\\"},
-                      PathCase{"only_a_to_z_upper_cased", "c:\\caf\x82\\", "c:\\\x84rger", "C:\\CAF\x82\\",
-                               "C:\\\x84RGER\\"},
-                      PathCase{"crlf_typed_line_end", "x:\\fd\r", "y:\\bbs\r", "X:\\FD\\", "Y:\\BBS\\"}),
+    ::testing::Values(
+        PathCase{"empty_input_stores_the_defaults", "", "", "C:\\FD\\", "C:\\BBS\\", "", ""},
+        PathCase{"closing_backslash_added", "d:\\mail\\fd", "c:\\bbs\\", "D:\\MAIL\\FD\\", "C:\\BBS\\", "d:\\mail\\fd",
+                 "c:\\bbs\\"},
+        PathCase{"blanks_removed", "e : \\ f d \\  ", "   ", "E:\\FD\\", "\\", "e : \\ f d \\  ", "   "},
+        PathCase{"only_a_to_z_upper_cased", "c:\\caf\x82\\", "c:\\\x84rger", "C:\\CAF\x82\\", "C:\\\x84RGER\\",
+                 "c:\\caf\x82\\", "c:\\\x84rger"},
+        PathCase{"crlf_typed_line_end", "x:\\fd\r", "y:\\bbs\r", "X:\\FD\\", "Y:\\BBS\\", "x:\\fd", "y:\\bbs"},
+        // The byte after Esc O and after Esc [ [ was taken as the key's even
+        // when it was the line end: both answers ran into one.
+        PathCase{"ss3_then_line_end", "C:\\FD\\\x1bO", "C:\\BBS\\", "C:\\FD\\", "C:\\BBS\\", "C:\\FD\\",
+                 "C:\\BBS\\"},
+        PathCase{"linux_console_key_then_line_end", "C:\\FD\\\x1b[[", "D:\\BBS\x1b[[\r", "C:\\FD\\", "D:\\BBS\\",
+                 "C:\\FD\\", "D:\\BBS"},
+        // A path from the host's root keeps its letter case and its separator.
+        PathCase{"host_paths_keep_case_and_separator", "/srv/dos/c/fd", "/Srv/My BBS/", "/srv/dos/c/fd/", "/Srv/MyBBS/",
+                 "/srv/dos/c/fd", "/Srv/My BBS/"},
+        PathCase{"host_path_ending_with_a_backslash", "/srv/fd\\", "/srv/bbs", "/srv/fd\\", "/srv/bbs/", "/srv/fd\\",
+                 "/srv/bbs"},
+        // The longest directory that takes its backslash within the field.
+        PathCase{"longest_path_that_fits", "C:\\" + std::string(251, 'd'), "C:\\" + std::string(251, 'B') + "\\",
+                 "C:\\" + std::string(251, 'D') + "\\", "C:\\" + std::string(251, 'B') + "\\",
+                 "C:\\" + std::string(251, 'd'), "C:\\" + std::string(251, 'B') + "\\"}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(HobrinRun, TheNextRunUsesTheStoredPaths) {
@@ -78,6 +104,68 @@ TEST_F(HobrinRun, TheNextRunUsesTheStoredPaths) {
   installation.user_path = "C:\\RA\\USERS\\";
   Install(installation);
   ASSERT_EQ(RunAt("1994-03-07 10:00:00", {"/c"}, "c:\\mail\\fd\nc:\\ra\n").exit_code, 0);
+  const auto r = Logon("1994-03-07 10:00:00");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(std::filesystem::file_size(Host("C:\\MAIL\\FD\\inbound.his")), 2 * 102u);
+}
+
+// A directory typed at /C that cannot take its closing backslash within the
+// 255 characters of the setting was stored without it. It is refused: the
+// run ends with error 3 before the next question, and nothing is stored.
+struct TooLongCase {
+  const char* what;
+  std::string typed_fd, typed_bbs;
+  std::string said;  // on standard error, after "the FrontDoor directory is " or "the BBS directory is "
+};
+
+class TooLongPath : public HobrinRun, public ::testing::WithParamInterface<TooLongCase> {};
+
+TEST_P(TooLongPath, IsRefusedAndNothingIsStored) {
+  const TooLongCase& c = GetParam();
+  const std::string before = ReadBytes(program);
+  const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, c.typed_fd + "\n" + c.typed_bbs + "\n");
+  EXPECT_EQ(r.exit_code, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("\nRuntime error 003 at 000B:"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.err.starts_with("hobrin: refused ")) << r.err;
+  EXPECT_NE(r.err.find(c.said + " characters with its closing separator, more than the 255 a stored directory "
+                                "holds; nothing was stored"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+  if (c.typed_bbs.empty()) {
+    EXPECT_EQ(r.out.find("Please Enter Full Path To BBS"), std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(ReadBytes(program) == before) << "the program file changed";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "node"), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TooLongPath,
+    ::testing::Values(TooLongCase{"fd_of_255_characters", "C:\\" + std::string(252, 'd'), "",
+                                  "the FrontDoor directory is 256"},
+                      TooLongCase{"bbs_of_255_characters", "d:\\fd", std::string(255, 'b'), "the BBS directory is 256"},
+                      TooLongCase{"host_path_of_255_characters", "/" + std::string(254, 's'), "",
+                                  "the FrontDoor directory is 256"},
+                      TooLongCase{"with_its_backslash_and_one_more", "C:\\" + std::string(252, 'd') + "\\", "",
+                                  "the FrontDoor directory is 256"},
+                      // Past what is read of one answer: not cut to fit either.
+                      TooLongCase{"longer_than_an_answer_is_read", std::string(2000, 'x'), "",
+                                  "the FrontDoor directory is more than 1024"}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+// A host path stored by /C is used as stored by the next run.
+TEST_F(HobrinRun, TheNextRunUsesStoredHostPaths) {
+  hobrin_fixtures::Installation installation;
+  installation.fd_path = "C:\\MAIL\\FD\\";
+  installation.bbs_path = "C:\\RA\\";
+  installation.user_path = "C:\\RA\\USERS\\";
+  Install(installation);
+  const std::string fd = Host("C:\\MAIL\\FD\\inbound.his").parent_path().string();
+  const std::string bbs = Host("C:\\RA\\status.dat").parent_path().string();
+  ASSERT_EQ(RunAt("1994-03-07 10:00:00", {"/C"}, fd + "\n" + bbs + "/\n").exit_code, 0);
+  const hobrin::SettingsBlock stored = hobrin_fixtures::ReadExecutableSettings(program);
+  EXPECT_EQ(stored.FdPath.view(), fd + "/");
+  EXPECT_EQ(stored.BbsPath.view(), bbs + "/");
   const auto r = Logon("1994-03-07 10:00:00");
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(std::filesystem::file_size(Host("C:\\MAIL\\FD\\inbound.his")), 2 * 102u);

@@ -5,9 +5,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/types.h>
 
+#include <cstdio>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -21,6 +26,9 @@ struct KeyTerminal {
     termios t{};
     ::tcgetattr(slave, &t);
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    // CR kept as CR: typed before the editor runs, it must not meet the
+    // terminal's own CR-to-LF translation either.
+    t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
     t.c_iflag |= IUTF8;
     t.c_cc[VERASE] = 0x7F;
     t.c_cc[VKILL] = 0x15;
@@ -137,6 +145,118 @@ TEST(Keyboard, FromAPipeKeySequencesAreDropped) {
   EXPECT_EQ(platform::ReadLineFrom(p[0], 255), "d:\\fd\\");
   EXPECT_EQ(platform::ReadLineFrom(p[0], 255), "c:\\bbs");
   ::close(p[0]);
+}
+
+// Every family of key sequences, cut short or whole, followed by each line
+// end, on both readers: the line end still ends the line and the next line
+// is read whole. The byte after Esc O and after Esc [ [ is no part of the
+// key when it is a line end.
+struct SequenceFamily {
+  const char* what;
+  std::string keys;
+};
+struct LineEnd {
+  const char* what;
+  std::string bytes;
+};
+enum class Reader { Terminal, Pipe };
+
+class SequenceThenLineEnd : public ::testing::TestWithParam<std::tuple<SequenceFamily, LineEnd, Reader>> {};
+
+TEST_P(SequenceThenLineEnd, EndsTheLine) {
+  const auto& [family, end, reader] = GetParam();
+  const std::string input = "a" + family.keys + end.bytes + "b" + end.bytes + "c\n";
+  std::vector<std::string> lines;
+  if (reader == Reader::Terminal) {
+    KeyTerminal term;
+    ASSERT_GE(term.slave, 0) << "no pseudo-terminal";
+    term.Type(input + "\r\r\r");  // so that a line end taken wrongly cannot leave the editor waiting
+    for (int i = 0; i < 3; ++i) lines.push_back(platform::EditLineOnTerminal(term.slave, 255));
+  } else {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ASSERT_EQ(::write(p[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(p[1]);
+    for (int i = 0; i < 3; ++i) lines.push_back(platform::ReadLineFrom(p[0], 255));
+    EXPECT_EQ(platform::ReadLineFrom(p[0], 255), "") << "nothing is left";
+    ::close(p[0]);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, SequenceThenLineEnd,
+    ::testing::Combine(::testing::Values(SequenceFamily{"csi", "\x1b[A"}, SequenceFamily{"csi_cut_short", "\x1b[1;5"},
+                                         SequenceFamily{"csi_open", "\x1b["}, SequenceFamily{"ss3", "\x1bOP"},
+                                         SequenceFamily{"ss3_cut_short", "\x1bO"},
+                                         SequenceFamily{"linux_console", "\x1b[[A"},
+                                         SequenceFamily{"linux_console_cut_short", "\x1b[["},
+                                         SequenceFamily{"esc_alone", "\x1b"}, SequenceFamily{"alt_esc", "\x1b\x1b"},
+                                         SequenceFamily{"alt_letter", "\x1bx"}),
+                       ::testing::Values(LineEnd{"cr", "\r"}, LineEnd{"lf", "\n"}, LineEnd{"crlf", "\r\n"}),
+                       ::testing::Values(Reader::Terminal, Reader::Pipe)),
+    [](const auto& p) {
+      return std::string(std::get<0>(p.param).what) + "_then_" + std::get<1>(p.param).what +
+             (std::get<2>(p.param) == Reader::Terminal ? "_on_a_terminal" : "_from_a_pipe");
+    });
+
+// From a pipe as on a terminal: control bytes are not kept, Backspace takes
+// back a character, and a line that does not fit says so.
+TEST(Keyboard, FromAPipeControlBytesAreDroppedAndACutLineIsTold) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  const std::string input = "a\tb\x01" "c\x7f\x08" "d\n" + std::string(300, 'x') + "\nshort\n";
+  ASSERT_EQ(::write(p[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::close(p[1]);
+  bool cut = true;
+  EXPECT_EQ(platform::ReadLineFrom(p[0], 255, &cut), "ad");
+  EXPECT_FALSE(cut);
+  EXPECT_EQ(platform::ReadLineFrom(p[0], 255, &cut), std::string(255, 'x'));
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(platform::ReadLineFrom(p[0], 255, &cut), "short");
+  EXPECT_FALSE(cut);
+  ::close(p[0]);
+}
+
+// An input that never ends its line is read only so far, and the line is cut.
+TEST(Keyboard, ALineThatNeverEndsIsNotReadForEver) {
+  const int zero = ::open("/dev/zero", O_RDONLY);
+  ASSERT_GE(zero, 0);
+  bool cut = false;
+  EXPECT_EQ(platform::ReadLineFrom(zero, 255, &cut), "");
+  EXPECT_TRUE(cut);
+  ::close(zero);
+}
+
+// Sequences that never end, from a file: neither taken whole as one key nor
+// followed deeper and deeper.
+int FileOf(const std::string& bytes) {
+  std::FILE* file = std::tmpfile();
+  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return -1;
+  std::fflush(file);
+  const int fd = ::dup(::fileno(file));
+  std::fclose(file);
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+TEST(Keyboard, ASequenceThatNeverEndsIsTypedTextPastTheLongestKey) {
+  const int fd = FileOf("\x1b[" + std::string(50000, '1') + "\nnext\n");
+  ASSERT_GE(fd, 0);
+  bool cut = false;
+  EXPECT_EQ(platform::ReadLineFrom(fd, 255, &cut), std::string(255, '1'));
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(platform::ReadLineFrom(fd, 255), "next");
+  ::close(fd);
+}
+
+TEST(Keyboard, ARunOfEscapesIsNotFollowedDeeper) {
+  const int fd = FileOf(std::string(2000000, '\x1b') + "\n");
+  ASSERT_GE(fd, 0);
+  bool cut = false;
+  EXPECT_EQ(platform::ReadLineFrom(fd, 255, &cut), "");
+  EXPECT_TRUE(cut) << "a line that does not end within its bound";
+  ::close(fd);
 }
 
 // On a terminal the terminal edits the line: a backspace takes back the

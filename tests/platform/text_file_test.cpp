@@ -1,6 +1,11 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -112,6 +117,90 @@ TEST(TextFileStop, AStopPassingOpenOutputsKeepsThePlainOneAndDropsTheStagedOne) 
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"FList.txt", "TOP10.MSG"}));
+}
+
+// Only regular files and named pipes are opened: a device would be read for
+// ever (/dev/zero) or stand for a file that is not there (/dev/null).
+TEST(TextFile, ADeviceIsRefusedAsNoFile) {
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    TextInput in;
+    const std::optional<Failure> failure = in.TryOpen(device);
+    ASSERT_TRUE(failure) << device;
+    EXPECT_EQ(failure->error, 5) << device;
+    EXPECT_EQ(failure->reason, "is a character device, not a file (name a regular file or a named pipe)") << device;
+  }
+}
+
+// A file that may never end is read only up to its limit.
+TEST(TextFileStop, ReadingPastTheLimitIsError5WithTheReasonGiven) {
+  ScratchDir dir;
+  WriteBytes(dir / "HEADER.TXT", std::string(100, 'x') + "\r\n" + std::string(50, 'y'));
+  const auto stop = testsupport::StopOf([] {
+    TextInput in;
+    in.Open("HEADER.TXT");
+    in.LimitTo(102, "longer than the test allows");
+    while (!in.AtEnd()) in.ReadLine(255);
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 5);
+  EXPECT_NE(stop->explanation.find("cannot read HEADER.TXT: longer than the test allows"), std::string::npos)
+      << stop->explanation;
+  TextInput in;
+  in.Open("HEADER.TXT");
+  in.LimitTo(152, "not reached");
+  std::string last;
+  while (!in.AtEnd()) last = in.ReadLine(255);
+  EXPECT_EQ(last, std::string(50, 'y')) << "a file of exactly the limit is read whole";
+}
+
+// A named pipe whose writer never stops is read only up to 1 MiB.
+TEST(TextFileStop, APipeWhoseWriterNeverStopsIsError5) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir / "door.sys").c_str(), 0644), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open((dir / "door.sys").c_str(), O_RDWR);  // open at once: the pipe has its writer
+    const std::string line = "COM1:\r\n";
+    while (fd >= 0 && ::write(fd, line.data(), line.size()) > 0) {
+    }
+    ::_exit(0);
+  }
+  const auto stop = testsupport::StopOf([] {
+    TextInput in;
+    in.Open("door.sys");
+    while (!in.AtEnd()) in.ReadLine(255);
+  });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->failure.error, 5);
+  EXPECT_NE(stop->explanation.find("cannot read door.sys: more than 1 MiB (1048576 bytes) came through the named pipe"),
+            std::string::npos)
+      << stop->explanation;
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+}
+
+// A staged output replaces a regular file only: renaming over a pipe or a
+// device (through a link too) would put a plain file where it stood.
+TEST(TextFileStop, AStagedOutputOverAPipeOrThroughALinkToOneIsRefused) {
+  for (const bool through_link : {false, true}) {
+    ScratchDir dir;
+    const std::filesystem::path pipe = dir / (through_link ? "fifo" : "TOP10.MSG");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    if (through_link) std::filesystem::create_symlink(pipe, dir / "TOP10.MSG");
+    const auto stop = testsupport::StopOf([] {
+      StagedOutputs batch;
+      TextOutput out;
+      out.CreateStaged(batch, "TOP10.MSG");
+    });
+    ASSERT_TRUE(stop) << through_link;
+    EXPECT_EQ(stop->failure.error, 5);
+    EXPECT_NE(stop->explanation.find("is not a regular file"), std::string::npos) << stop->explanation;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "the pipe is still a pipe";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), through_link ? 2u : 1u) << "nothing made beside it";
+  }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::optional<std::int32_t> ParseDecimalDigits(std::string_view digits, bool neg
 
 }  // namespace
 
-std::optional<std::int32_t> ParseLongint(std::string_view text) {
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

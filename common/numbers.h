@@ -12,7 +12,7 @@ namespace common {
 // Leading blanks, an optional sign, then decimal digits or "$" and hex
 // digits, and nothing after. Decimal must fit a longint; hex is a pattern of
 // at most 32 bits ("$FFFFFFFF" is -1). Anything else fails.
-std::optional<std::int32_t> ParseLongint(std::string_view text);
+std::optional<std::int32_t> ParseInt32(std::string_view text);
 
 std::string Decimal(std::int64_t v);
 // The same forms appended to `out`, for writers of many lines.

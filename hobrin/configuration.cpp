@@ -26,7 +26,7 @@ constexpr std::size_t kTypedChars = 1024;
 // answer of a script for this question.
 [[noreturn]] void RefuseTooLong(std::string_view question, const std::string& path, bool cut) {
   const std::string size = cut ? "more than " + std::to_string(kTypedChars) : std::to_string(path.size());
-  platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kCheck, path,
+  platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kRefuse, path,
                      std::string(question) + " is " + size + " characters with its closing separator, more than the " +
                          std::to_string(kStoredPathChars) +
                          " a stored directory holds; nothing was stored (run /C again with a shorter path)");

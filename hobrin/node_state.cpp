@@ -10,7 +10,7 @@ std::string StateFileName(std::string_view node_text) { return "bbs" + std::stri
 
 void CheckNodeText(std::string_view node_text) {
   if (node_text.find_first_of("/\\:") != std::string_view::npos)
-    platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kCheck, StateFileName(node_text),
+    platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kRefuse, StateFileName(node_text),
                        "the node number must not hold '/', '\\' or ':'");
 }
 

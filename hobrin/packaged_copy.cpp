@@ -46,7 +46,7 @@ void RefusePackagedCopy() {
             "make the BBS its own copy and configure that: install -m 755 ";
   reason += path;
   reason += " /srv/bbs/bin/hobrin, then /srv/bbs/bin/hobrin /C";
-  platform::RunError(platform::dos_error::kAccessDenied, platform::IoOperation::kCheck, path, reason);
+  platform::RunError(platform::dos_error::kAccessDenied, platform::IoOperation::kRefuse, path, reason);
 }
 
 }  // namespace hobrin

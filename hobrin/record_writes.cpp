@@ -23,10 +23,11 @@ void AppendRecord(platform::RecordFile& file, std::int64_t count, std::span<cons
 }
 
 void WithdrawAppend(platform::RecordFile& file, std::int64_t count, platform::Failure failure,
-                    std::source_location where) {
+                    bool others_as_they_were, std::source_location where) {
   const std::int64_t whole = count * static_cast<std::int64_t>(file.RecordSize());
   if (const auto undo = file.TryTruncate(whole); !undo) {
-    failure.reason += "; the record appended to " + file.Name() + " was cut off again, so FrontDoor's files are as they were";
+    failure.reason += "; the record appended to " + file.Name() + " was cut off again";
+    if (others_as_they_were) failure.reason += ", so FrontDoor's files are as they were";
   } else {
     failure.reason += "; cutting the record appended to " + file.Name() + " off again failed as well (" + undo->reason +
                       "): it stays there, holding the logon's values";
@@ -34,21 +35,28 @@ void WithdrawAppend(platform::RecordFile& file, std::int64_t count, platform::Fa
   platform::RunError(std::move(failure), where);
 }
 
-void RewriteRecord(platform::RecordFile& file, std::int64_t index, std::span<const std::uint8_t> record,
-                   std::span<const std::uint8_t> old, std::source_location where) {
+std::optional<RewriteFailure> TryRewriteRecord(platform::RecordFile& file, std::int64_t index,
+                                               std::span<const std::uint8_t> record,
+                                               std::span<const std::uint8_t> old, std::source_location where) {
   file.Seek(index, where);
   auto failure = file.TryWrite(record);
-  if (!failure) return;
+  if (!failure) return std::nullopt;
   std::string& reason = failure->reason;
   // The record lies inside the file, so a failed write cannot change the
   // length; it may have changed some of the record's bytes.
-  if (const auto undo = file.TryWrite(old); !undo) {
+  const auto undo = file.TryWrite(old);
+  if (!undo) {
     reason += "; record " + std::to_string(index) + " was put back as it was";
   } else {
     reason += "; putting record " + std::to_string(index) + " back failed as well (" + undo->reason +
               "): it may hold part of the new record";
   }
-  platform::RunError(std::move(*failure), where);
+  return RewriteFailure{std::move(*failure), !undo};
+}
+
+void RewriteRecord(platform::RecordFile& file, std::int64_t index, std::span<const std::uint8_t> record,
+                   std::span<const std::uint8_t> old, std::source_location where) {
+  if (auto failed = TryRewriteRecord(file, index, record, old, where)) platform::RunError(std::move(failed->failure), where);
 }
 
 }  // namespace hobrin

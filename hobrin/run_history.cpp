@@ -71,121 +71,204 @@ std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_n
   return byte_size / static_cast<std::int64_t>(kHistoryRecordSize);
 }
 
+namespace {
+
+// FrontDoor's two files, held for this node's run: runs of other nodes take
+// turns from the lock to the last write, so two logons do not count the same
+// records and write the same record number, nor lose each other's
+// last-call update.
+struct FrontDoorFiles {
+  std::string history_name;
+  platform::RecordFile history;
+  platform::RecordFile last_call;
+  platform::FileLock turn;
+  std::array<std::uint8_t, kLastCallRecordSize> last_record{};  // as read, before this run's change
+};
+
+void OpenFrontDoorFiles(FrontDoorFiles& files, const SettingsBlock& settings) {
+  files.history_name = settings.FdPath.str() + "inbound.his";
+  platform::RefuseNulName(files.history_name, platform::IoOperation::kOpen, "the FrontDoor directory setting");
+  files.history.Open(files.history_name, kHistoryRecordSize);
+  files.last_call.Open(settings.FdPath.str() + "lastcall.fd", kLastCallRecordSize);
+  files.turn.Lock(files.history.Descriptor(), files.history_name, HistoryLockWait());
+  files.last_call.Read(files.last_record);
+}
+
+void CloseFrontDoorFiles(FrontDoorFiles& files) {
+  files.turn.Unlock();
+  files.history.Close();
+  files.last_call.Close();
+}
+
+// What a remote call's record says of the call: the seconds from `t_on` to
+// `t_off` and the bytes moved since the totals in `logon` (none at logon).
+void SetCallFigures(HistoryRecord& record, const CallerData& caller, std::uint16_t t_on, std::uint16_t t_off,
+                    const NodeState& logon) {
+  record.OnlineSeconds = static_cast<std::uint16_t>(t_off - t_on);
+  record.BytesUp = Minus(Bytes(caller.UploadK), logon.LogonBytesUp);
+  record.BytesDown = Minus(Bytes(caller.DownloadK), logon.LogonBytesDown);
+}
+
+std::array<std::uint8_t, kHistoryRecordSize> Encoded(const HistoryRecord& record) {
+  std::array<std::uint8_t, kHistoryRecordSize> bytes{};
+  common::Encode(record, bytes);
+  return bytes;
+}
+
+// The call into the first record of lastcall.fd, the rest of that record as
+// read; a failed write is handed back with the record put back if it could be.
+std::optional<RewriteFailure> TryPutLastCall(FrontDoorFiles& files, const HistoryRecord& record, std::int64_t stamped,
+                                             std::source_location where = std::source_location::current()) {
+  LastCallBlock block = LastCallBlockFor(record);
+  block.CallTime = StoredSeconds(stamped);
+  const std::array<std::uint8_t, kLastCallRecordSize> old_last = files.last_record;
+  PutLastCallBlock(block, files.last_record);
+  return TryRewriteRecord(files.last_call, 0, files.last_record, old_last, where);
+}
+
+// The state names the record only once that record is written: a logon
+// whose append failed leaves it empty, and its logoff then refuses instead
+// of overwriting whatever the next logon puts at that number. A state file
+// that cannot be written takes the appended record back with it: the run
+// fails, so FrontDoor's files must be as they were.
+void FinishLogonState(platform::TextOutput& state_out, const NodeState& logon_state, FrontDoorFiles& files,
+                      bool appended, const std::string& state_name) {
+  WriteNodeState(state_out, logon_state);
+  std::optional<platform::Failure> failure = state_out.TryClose();
+  if (!failure) return;
+  if (appended) {
+    // Nor may what reached the state file name the record: the next logon
+    // of another node takes its number.
+    platform::TextOutput emptied;
+    if (!emptied.TryCreate(state_name)) (void)emptied.TryClose();
+    WithdrawAppend(files.history, logon_state.RecordIndex, std::move(*failure));
+  }
+  platform::RunError(std::move(*failure));
+}
+
+// A logon whose lastcall.fd write failed takes its record back, so that
+// FrontDoor's files are as they were. The state file, complete by now, is
+// emptied first: it must never name a record that is gone (the next logon
+// of another node takes its number). While it cannot be emptied, the record
+// stays: whatever the state holds then names it or nothing.
+[[noreturn]] void WithdrawLogon(FrontDoorFiles& files, std::int64_t count, const std::string& state_name,
+                                RewriteFailure failed, std::source_location where = std::source_location::current()) {
+  std::string& reason = failed.failure.reason;
+  platform::TextOutput emptied;
+  std::optional<platform::Failure> kept = emptied.TryCreate(state_name);
+  if (!kept) kept = emptied.TryClose();
+  if (kept) {
+    reason += "; emptying " + state_name + " failed as well (" + kept->reason + "): the logon's record stays in " +
+              files.history_name;
+    platform::RunError(std::move(failed.failure), where);
+  }
+  reason += "; " + state_name + " was emptied";
+  WithdrawAppend(files.history, count, std::move(failed.failure), failed.put_back, where);
+}
+
+// The logon's steps after the files are open: the state file created, the
+// records counted, and with caller data the call appended to the history,
+// the state written and the caller put into lastcall.fd. Without caller data
+// the state file stays empty by design.
+void RunLogon(FrontDoorFiles& files, const std::string& state_name, const std::string* user_dir) {
+  platform::TextOutput state_out;
+  state_out.Create(state_name);
+  const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
+  if (!user_dir) {
+    state_out.Close();
+    return;
+  }
+  const CallerData caller = ReadCallerData(*user_dir);
+  const std::uint16_t t_on = Low16(CurrentSecondsSince1970());
+  const NodeState logon_state{t_on, Bytes(caller.UploadK), Bytes(caller.DownloadK), count, true};
+  HistoryRecord record = HistoryRecordFor(caller);
+  const std::int64_t stamped = StampNow(record);
+
+  const bool remote = caller.ConnectionValue > 0;
+  if (remote) {
+    ClearCallLine();
+    ShowLogonLines(record);
+    SetCallFigures(record, caller, t_on, 0, NodeState{});
+    // After the last record: it becomes record number `count`.
+    AppendRecord(files.history, count, Encoded(record));
+  }
+  FinishLogonState(state_out, logon_state, files, remote, state_name);
+  if (!remote) return;
+  if (auto failed = TryPutLastCall(files, record, stamped))
+    WithdrawLogon(files, logon_state.RecordIndex, state_name, std::move(*failed));
+}
+
+NodeState ReadLogonState(const std::string& state_name, bool has_caller_data) {
+  platform::TextInput state_in;
+  state_in.Open(state_name);
+  NodeState state = ReadNodeState(state_in, state_name);
+  state_in.Close();
+  // Without caller data the logon leaves the file empty by design.
+  if (has_caller_data) RefuseIncompleteState(state, state_name);
+  return state;
+}
+
+// A remote call's record rewritten with the call's figures, and lastcall.fd
+// updated.
+void CorrectCall(FrontDoorFiles& files, const NodeState& state, std::int64_t count, const CallerData& caller,
+                 const std::string& state_name) {
+  const std::uint16_t t_off = Low16(CurrentSecondsSince1970());
+  HistoryRecord record = HistoryRecordFor(caller);
+  const std::int64_t stamped = StampNow(record);
+  if (caller.ConnectionValue <= 0) return;
+
+  ClearCallLine();
+  ShowLogoffLine();
+  SetCallFigures(record, caller, state.LogonTime, t_off, state);
+  // A history shortened since the logon no longer holds its record; writing
+  // there would leave a gap of garbage before it.
+  if (state.RecordIndex < 0 || state.RecordIndex >= count)
+    platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kSeek, files.history_name,
+                       "record " + std::to_string(state.RecordIndex) + " saved at logon lies past the end (" +
+                           std::to_string(count) + " records)");
+  std::array<std::uint8_t, kHistoryRecordSize> old{};
+  files.history.Seek(state.RecordIndex);
+  files.history.Read(old);
+  RewriteRecord(files.history, state.RecordIndex, Encoded(record), old);
+  // The corrected record holds the call's true figures, so it stays; and
+  // so does the state file (it is deleted only after this write), so the
+  // logoff can be run again: it corrects the same record once more and
+  // puts the call into lastcall.fd.
+  if (auto failed = TryPutLastCall(files, record, stamped)) {
+    failed->failure.reason += "; " + files.history_name + " keeps the call's corrected record " +
+                              std::to_string(state.RecordIndex) + ", and " + state_name +
+                              " stays for the logoff to be run again";
+    platform::RunError(std::move(failed->failure));
+  }
+}
+
+// The logoff's steps after the files are open: the state read back, the
+// records counted, with caller data the call corrected, and the state file
+// deleted.
+void RunLogoff(FrontDoorFiles& files, const std::string& state_name, const std::string* user_dir) {
+  const NodeState state = ReadLogonState(state_name, user_dir != nullptr);
+  const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
+  if (user_dir) CorrectCall(files, state, count, ReadCallerData(*user_dir), state_name);
+  platform::DeleteFile(state_name);
+}
+
+}  // namespace
+
 void RunHistory(RunMode mode, std::string_view node_text) {
-  const bool logon = mode == RunMode::Logon;
   CheckNodeText(node_text);
   const SettingsBlock& settings = Settings();
   const std::string user_dir = ReadStatusFile(settings.BbsPath.view());
-
-  const std::string history_name = settings.FdPath.str() + "inbound.his";
-  platform::RefuseNulName(history_name, platform::IoOperation::kOpen, "the FrontDoor directory setting");
-  platform::RecordFile history;
-  history.Open(history_name, kHistoryRecordSize);
-  platform::RecordFile last_call;
-  last_call.Open(settings.FdPath.str() + "lastcall.fd", kLastCallRecordSize);
-
-  // Runs of other nodes take turns from here to the last write: two logons
-  // must not count the same records and write the same record number, nor
-  // lose each other's last-call update.
-  platform::FileLock turn;
-  turn.Lock(history.Descriptor(), history_name, HistoryLockWait());
-
-  std::array<std::uint8_t, kLastCallRecordSize> last_record{};
-  last_call.Read(last_record);
-
+  FrontDoorFiles files;
+  OpenFrontDoorFiles(files, settings);
   const std::string state_name = StateFileName(node_text);
-  platform::TextOutput state_out;
-  NodeState state;
-  const bool has_caller_data = settings.DropFileName == "door.sys";
-  if (logon) {
-    state_out.Create(state_name);
+  // Caller data only from door.sys; without them FrontDoor's files stay alone.
+  const std::string* caller_dir = settings.DropFileName == "door.sys" ? &user_dir : nullptr;
+  if (mode == RunMode::Logon) {
+    RunLogon(files, state_name, caller_dir);
   } else {
-    platform::TextInput state_in;
-    state_in.Open(state_name);
-    state = ReadNodeState(state_in, state_name);
-    state_in.Close();
-    // Without caller data the logon leaves the file empty by design.
-    if (has_caller_data) RefuseIncompleteState(state, state_name);
+    RunLogoff(files, state_name, caller_dir);
   }
-
-  const std::int64_t count = CountHistoryRecords(history.ByteSize(), history_name);
-
-  if (has_caller_data) {
-    const CallerData caller = ReadCallerData(user_dir);
-    std::uint16_t t_on = 0, t_off = 0;
-    NodeState logon_state;
-    if (logon) {
-      t_on = Low16(CurrentSecondsSince1970());
-      logon_state = {t_on, Bytes(caller.UploadK), Bytes(caller.DownloadK), count, true};
-      state = {};
-      state.RecordIndex = count;
-    } else {
-      t_off = Low16(CurrentSecondsSince1970());
-      t_on = state.LogonTime;
-    }
-    HistoryRecord record = HistoryRecordFor(caller);
-    const std::int64_t stamped = StampNow(record);
-
-    const bool remote = caller.ConnectionValue > 0;
-    if (remote) {
-      ClearCallLine();
-      if (logon) {
-        ShowLogonLines(record);
-      } else {
-        ShowLogoffLine();
-      }
-      record.OnlineSeconds = static_cast<std::uint16_t>(t_off - t_on);
-      record.BytesUp = Minus(Bytes(caller.UploadK), state.LogonBytesUp);
-      record.BytesDown = Minus(Bytes(caller.DownloadK), state.LogonBytesDown);
-      // A history shortened since the logon no longer holds its record;
-      // writing there would leave a gap of garbage before it.
-      if (!logon && (state.RecordIndex < 0 || state.RecordIndex >= count))
-        platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kSeek, history_name,
-                           "record " + std::to_string(state.RecordIndex) + " saved at logon lies past the end (" +
-                               std::to_string(count) + " records)");
-      std::array<std::uint8_t, kHistoryRecordSize> bytes{};
-      common::Encode(record, bytes);
-      if (logon) {
-        // After the last record: it becomes record number `count`.
-        AppendRecord(history, count, bytes);
-      } else {
-        std::array<std::uint8_t, kHistoryRecordSize> old{};
-        history.Seek(state.RecordIndex);
-        history.Read(old);
-        RewriteRecord(history, state.RecordIndex, bytes, old);
-      }
-    }
-    // The state names the record only once that record is written: a logon
-    // whose append failed leaves it empty, and its logoff then refuses
-    // instead of overwriting whatever the next logon puts at that number.
-    // A state file that cannot be written takes the appended record back
-    // with it: the run fails, so FrontDoor's files must be as they were.
-    if (logon) {
-      WriteNodeState(state_out, logon_state);
-      std::optional<platform::Failure> failure = state_out.TryClose();
-      if (failure && remote) {
-        // Nor may what reached the state file name the record: the next
-        // logon of another node takes its number.
-        platform::TextOutput emptied;
-        if (!emptied.TryCreate(state_name)) (void)emptied.TryClose();
-        WithdrawAppend(history, count, std::move(*failure));
-      }
-      if (failure) platform::RunError(std::move(*failure));
-    }
-    if (remote) {
-      LastCallBlock block = LastCallBlockFor(record);
-      block.CallTime = StoredSeconds(stamped);
-      const std::array<std::uint8_t, kLastCallRecordSize> old_last = last_record;
-      PutLastCallBlock(block, last_record);
-      RewriteRecord(last_call, 0, last_record, old_last);
-    }
-  }
-
-  if (!logon) platform::DeleteFile(state_name);
-  if (state_out.IsOpen()) state_out.Close();
-  turn.Unlock();
-  history.Close();
-  last_call.Close();
+  CloseFrontDoorFiles(files);
 }
 
 }  // namespace hobrin

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/ascii_case.h"
@@ -58,69 +60,119 @@ std::string FindEntry(const std::string& dir, const std::string& name, bool* fou
   return best;
 }
 
-ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
-  // The host would see the name cut at the NUL: another file than the one named.
-  if (HoldsNul(dos_name)) return {{}, dos_error::kPathNotFound};
-  std::string root;  // host directory the remaining names are relative to, with a trailing '/'
-  std::string_view rest = dos_name;
-  if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) {
-    const char drive = common::AsciiUpper(rest[0]);
-    const std::string var = std::string("DOSDRIVE_") + drive;
-    const char* dir = std::getenv(var.c_str());
-    if (!dir || !*dir) return {{}, dos_error::kPathNotFound};
-    root = dir;
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+void SkipSeparators(std::string_view& rest) {
+  while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
+}
+
+std::string DriveVariable(char drive) { return std::string("DOSDRIVE_") + common::AsciiUpper(drive); }
+
+// The host directory of a drive letter; nullptr when it is not mapped.
+const char* DriveDirectory(char drive) {
+  const char* dir = std::getenv(DriveVariable(drive).c_str());
+  return dir && *dir ? dir : nullptr;
+}
+
+bool StartsWithDrive(std::string_view dos_name) {
+  return dos_name.size() >= 2 && dos_name[1] == ':' && IsDriveLetter(dos_name[0]);
+}
+
+// Takes the start of a DOS name off `rest`: the host directory the names
+// after it are relative to, with a trailing '/' (empty: the current
+// directory). Nothing for a drive that is not mapped.
+std::optional<std::string> TakeRoot(std::string_view& rest) {
+  if (StartsWithDrive(rest)) {
+    const char* dir = DriveDirectory(rest[0]);
+    if (!dir) return std::nullopt;
+    std::string root = dir;
     if (root.back() != '/') root += '/';
     rest.remove_prefix(2);
-    while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
-  } else if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) {
-    root = "/";
-    while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
+    SkipSeparators(rest);
+    return root;
   }
+  if (!rest.empty() && IsSeparator(rest.front())) {
+    SkipSeparators(rest);
+    return "/";
+  }
+  return std::string();
+}
 
+// The names between the separators; empty ones (doubled separators) dropped.
+std::vector<std::string> SplitNames(std::string_view rest) {
   std::vector<std::string> names;
   std::string current;
   for (char c : rest) {
-    if (c == '\\' || c == '/') {
-      if (!current.empty()) names.push_back(current);
-      current.clear();
-    } else {
+    if (!IsSeparator(c)) {
       current += c;
+    } else if (!current.empty()) {
+      names.push_back(current);
+      current.clear();
     }
   }
-  const bool ends_with_separator = current.empty();
   if (!current.empty()) names.push_back(current);
-  if (names.empty() || ends_with_separator) {
-    // A name that ends in a separator names a directory, never a file.
-    return {{}, names.empty() && root.empty() ? dos_error::kFileNotFound : dos_error::kPathNotFound};
+  return names;
+}
+
+// The folders a name passes through, from its root. On a drive, "." and ".."
+// are taken here, never by the host: the root of a drive has no parent, so
+// ".." there stays at the root.
+class FolderWalk {
+ public:
+  explicit FolderWalk(std::string root) : on_drive_(!root.empty() && root != "/"), path_(std::move(root)) {}
+
+  // Into the folder `name` means; false when there is none.
+  bool Enter(const std::string& name) {
+    if (StepOnDrive(name)) return true;
+    bool found = false;
+    const std::string entry = FindEntry(path_, name, &found);
+    if (!found || !IsDirectory(path_ + entry)) return false;
+    parents_.push_back(path_.size());
+    path_ += entry + "/";
+    return true;
   }
 
-  // On a drive, "." and ".." are taken here, never by the host: the root of
-  // a drive has no parent, so ".." there stays at the root.
-  const bool on_drive = !root.empty() && root != "/";
-  std::vector<std::size_t> parents;  // length of `path` before each folder entered
-  std::string path = root;
-  const auto step_on_drive = [&](const std::string& name) {
-    if (!on_drive || (name != "." && name != "..")) return false;
-    if (name == ".." && !parents.empty()) {
-      path.resize(parents.back());
-      parents.pop_back();
+  // The last name, in the folder reached: a file, or one to create.
+  ResolvedPath Finish(const std::string& name, bool for_create) {
+    if (!path_.empty() && !IsDirectory(path_)) return {{}, dos_error::kPathNotFound};
+    if (StepOnDrive(name)) return {path_.size() > 1 ? path_.substr(0, path_.size() - 1) : path_, 0};
+    bool found = false;
+    const std::string entry = FindEntry(path_, name, &found);
+    if (!found && !for_create) return {{}, dos_error::kFileNotFound};
+    return {path_ + entry, 0};
+  }
+
+ private:
+  // "." or ".." on a drive, taken; false for any other name.
+  bool StepOnDrive(const std::string& name) {
+    if (!on_drive_ || (name != "." && name != "..")) return false;
+    if (name == ".." && !parents_.empty()) {
+      path_.resize(parents_.back());
+      parents_.pop_back();
     }
     return true;
-  };
-  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-    if (step_on_drive(names[i])) continue;
-    bool found = false;
-    const std::string entry = FindEntry(path, names[i], &found);
-    if (!found || !IsDirectory(path + entry)) return {{}, dos_error::kPathNotFound};
-    parents.push_back(path.size());
-    path += entry + "/";
   }
-  if (!path.empty() && !IsDirectory(path)) return {{}, dos_error::kPathNotFound};
-  if (step_on_drive(names.back())) return {path.size() > 1 ? path.substr(0, path.size() - 1) : path, 0};
-  bool found = false;
-  const std::string entry = FindEntry(path, names.back(), &found);
-  if (!found && !for_create) return {{}, dos_error::kFileNotFound};
-  return {path + entry, 0};
+
+  bool on_drive_;
+  std::string path_;
+  std::vector<std::size_t> parents_;  // length of `path_` before each folder entered
+};
+
+ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
+  // The host would see the name cut at the NUL: another file than the one named.
+  if (HoldsNul(dos_name)) return {{}, dos_error::kPathNotFound};
+  std::string_view rest = dos_name;
+  const std::optional<std::string> root = TakeRoot(rest);
+  if (!root) return {{}, dos_error::kPathNotFound};
+  const std::vector<std::string> names = SplitNames(rest);
+  if (names.empty() || IsSeparator(rest.back())) {
+    // A name that ends in a separator names a directory, never a file.
+    return {{}, names.empty() && root->empty() ? dos_error::kFileNotFound : dos_error::kPathNotFound};
+  }
+  FolderWalk walk(*root);
+  for (std::size_t i = 0; i + 1 < names.size(); ++i)
+    if (!walk.Enter(names[i])) return {{}, dos_error::kPathNotFound};
+  return walk.Finish(names.back(), for_create);
 }
 
 }  // namespace
@@ -138,13 +190,11 @@ ResolvedPath ResolveForCreate(std::string_view dos_name) { return Resolve(dos_na
 std::string UnresolvedReason(std::string_view dos_name, int error) {
   // The usual first stumble on a new host: the settings name a DOS drive the
   // environment does not map, so say which variable fixes it.
-  if (dos_name.size() >= 2 && dos_name[1] == ':' && IsDriveLetter(dos_name[0])) {
+  if (StartsWithDrive(dos_name) && !DriveDirectory(dos_name[0])) {
     const char drive = common::AsciiUpper(dos_name[0]);
-    const std::string var = std::string("DOSDRIVE_") + drive;
-    const char* dir = std::getenv(var.c_str());
-    if (!dir || !*dir)
-      return std::string("drive ") + drive + ": is not mapped (set " + var + " to the host directory of drive " +
-             drive + ":)";
+    const std::string var = DriveVariable(drive);
+    return std::string("drive ") + drive + ": is not mapped (set " + var + " to the host directory of drive " +
+           drive + ":)";
   }
   return error == dos_error::kFileNotFound ? "No such file" : "No such directory";
 }

@@ -25,7 +25,7 @@ enum class IoOperation : unsigned {
   kReadNumber = 8,
   kLock = 9,
   kReplace = 10,
-  kCheck = 11,
+  kRefuse = 11,  // a check refused to go on ("refused"): a file not open, a name or copy not allowed
 };
 
 // DOS error numbers our programs report.
@@ -42,7 +42,7 @@ inline constexpr int kInvalidNumber = 106;
 
 struct Failure {
   int error = 0;  // DOS error number
-  IoOperation operation = IoOperation::kCheck;
+  IoOperation operation = IoOperation::kRefuse;
   std::string file;    // as the program formed it, DOS style (or a host path)
   std::string reason;  // the host's words for it
   unsigned line = 0;   // source line of the call that failed; set where the run stops

@@ -61,7 +61,7 @@ void RecordFile::Open(std::string_view dos_name, std::size_t record_size, std::s
 }
 
 void RecordFile::RequireOpen(std::source_location where) const {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
 }
 
 void RecordFile::DropBuffer() {

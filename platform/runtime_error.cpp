@@ -26,7 +26,7 @@ const char* Verb(IoOperation op) {
     case IoOperation::kReadNumber: return "invalid number in";
     case IoOperation::kLock: return "cannot lock";
     case IoOperation::kReplace: return "cannot replace";
-    case IoOperation::kCheck: return "refused";
+    case IoOperation::kRefuse: return "refused";
   }
   return "failed on";
 }

@@ -151,6 +151,9 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
     mode &= ~mask;
   }
 
+  // Without its folder the name cannot be made: path not found, as for a DOS name.
+  if (struct stat folder; ::stat(DirectoryOf(s.target).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    return Failure{dos_error::kPathNotFound, IoOperation::kCreate, s.shown, "its folder does not exist", 0};
   RemoveLeftovers(DirectoryOf(s.target), FileNameOf(s.target));
   {
     // Made and listed for the signal handler in one step.

@@ -79,7 +79,7 @@ void TextInput::LimitTo(std::uint64_t most_bytes, std::string reason) {
 }
 
 std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open");
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open");
   // Never more than one byte past the limit: enough to know it was passed.
   if (limit_ != 0) cap = static_cast<std::size_t>(std::min<std::uint64_t>(cap, limit_ + 1 - taken_));
   for (;;) {
@@ -109,7 +109,7 @@ bool TextInput::WaitForPipe() const {
 }
 
 void TextInput::Close(std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   ::close(std::exchange(fd_, -1));
 }
 
@@ -147,12 +147,20 @@ void TextOutput::Create(std::string_view dos_name, std::source_location where) {
 }
 
 void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, std::source_location where) {
+  TakeSlot(batch, dos_name, batch.Stage(dos_name), where);
+}
+
+void TextOutput::CreateStagedHost(StagedOutputs& batch, const std::string& host_path, std::source_location where) {
+  TakeSlot(batch, host_path, batch.StageHost(host_path), where);
+}
+
+void TextOutput::TakeSlot(StagedOutputs& batch, std::string_view name, const Result<int>& slot,
+                          std::source_location where) {
   if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
   fd_ = -1;
   batch_ = nullptr;
-  name_ = std::string(dos_name);
+  name_ = std::string(name);
   pending_.clear();
-  const Result<int> slot = batch.Stage(dos_name);
   if (!slot.Ok()) RunError(*slot.Error(), where);
   batch_ = &batch;
   slot_ = slot.Value();
@@ -160,7 +168,7 @@ void TextOutput::CreateStaged(StagedOutputs& batch, std::string_view dos_name, s
 }
 
 void TextOutput::Write(std::string_view bytes, std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   pending_.append(bytes);
   if (pending_.size() >= kFlushAt) Flush(where);
 }
@@ -179,7 +187,7 @@ void TextOutput::Flush(std::source_location where) {
 }
 
 std::optional<Failure> TextOutput::TryClose() {
-  if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open"};
+  if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open"};
   const int err = WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
   if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
@@ -197,7 +205,7 @@ std::optional<Failure> TextOutput::TryClose() {
 }
 
 void TextOutput::Close(std::source_location where) {
-  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kCheck, name_, "file is not open", where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
   if (auto failure = TryClose()) RunError(std::move(*failure), where);
 }
 

@@ -71,6 +71,9 @@ class TextOutput {
   // `batch` commits; Close then syncs the new file. Throws as Create.
   void CreateStaged(StagedOutputs& batch, std::string_view dos_name,
                     std::source_location where = std::source_location::current());
+  // The same for a host path (a web page, a feed), named as given.
+  void CreateStagedHost(StagedOutputs& batch, const std::string& host_path,
+                        std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
 
@@ -87,6 +90,7 @@ class TextOutput {
 
  private:
   void Flush(std::source_location where);
+  void TakeSlot(StagedOutputs& batch, std::string_view name, const Result<int>& slot, std::source_location where);
 
   int fd_ = -1;
   std::string name_;

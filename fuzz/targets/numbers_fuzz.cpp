@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
   const auto model = fuzz::NumberModel(text);
-  fuzz::Check(common::ParseLongint(text) == model, "a text converts as the model converts it");
+  fuzz::Check(common::ParseInt32(text) == model, "a text converts as the model converts it");
   fuzz::Check(hobrin::ConvertNumber(text) == fuzz::Low16(model.value_or(0)), "a field's number, or 0");
 
   fuzz::TextModel tokens(text);
@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto v = static_cast<std::int32_t>(wide);
   const std::size_t width = data[8] % 16;
   const std::string plain = common::Decimal(v);
-  fuzz::Check(common::ParseLongint(plain) == v, "a number's decimal form reads back");
+  fuzz::Check(common::ParseInt32(plain) == v, "a number's decimal form reads back");
   const std::string padded = common::PadLeft(v, width), zeros = common::ZeroPad(v, width);
   fuzz::Check(padded.size() == std::max(width, plain.size()), "right-aligned in its width, or whole");
   fuzz::Check(zeros.size() == std::max(width, plain.size()), "zero-filled to its width, or whole");
-  fuzz::Check(common::ParseLongint(padded) == v && common::ParseLongint(zeros) == v, "both forms read back");
+  fuzz::Check(common::ParseInt32(padded) == v && common::ParseInt32(zeros) == v, "both forms read back");
   fuzz::Check(common::PadLeft(wide, 0) == std::to_string(wide), "a wide number is printed whole");
   return 0;
 }

@@ -3,10 +3,11 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "quorvane/app/command_words.h"
+#include "quorvane/app/usage.h"
 #include "quorvane/core/banner.h"
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
-#include "quorvane/core/usage.h"
 #include "quorvane/shell/run_shell.h"
 
 namespace quorvane {
@@ -31,14 +32,20 @@ int RunQuorvane(int argc, char** argv) {
       console.FlushOrStop();
       return 0;
     }
-  // Without settings the command line is not looked at: the menu opens.
-  if (!LoadSettings()) return RunInteractiveShell(false);
+  // The export words are checked before anything is read or written.
+  const auto words = ReadExportWords(argc, argv);
+  if (const auto* problem = std::get_if<CommandWordsProblem>(&words)) throw UsageStop(problem->text);
+  const ExportFiles& exports = std::get<ExportFiles>(words);
+  // Without settings the menu opens whatever else the words say; its Go
+  // writes the exports too.
+  if (!LoadSettings()) return RunInteractiveShell(false, exports);
+  if (const auto clash = ClashWithLists(exports)) throw UsageStop(*clash);
   if (AskedForAuto(argc, argv)) {
     ShowBanner();
-    GenerateLists();
+    GenerateLists(exports);
     return 0;
   }
-  return RunInteractiveShell(true);
+  return RunInteractiveShell(true, exports);
 }
 
 }  // namespace quorvane

@@ -1,20 +1,36 @@
 #include "quorvane/core/generate_lists.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/console.h"
 #include "platform/staged_outputs.h"
 #include "quorvane/core/file_list.h"
+#include "quorvane/core/html_export.h"
+#include "quorvane/core/json_export.h"
+#include "quorvane/core/list_walk.h"
 #include "quorvane/core/top_lists.h"
 #include "quorvane/core/top_table.h"
 
 namespace quorvane {
 
-void GenerateLists() {
-  // The three lists are written beside the ones callers download and take
-  // their place together at the end: a run that stops anywhere (a missing
-  // file, a full disk, an error report) leaves yesterday's lists as they were.
+void GenerateLists() { GenerateLists(ExportFiles{}); }
+
+void GenerateLists(const ExportFiles& exports) {
+  // The settings may have changed since the start (the menu's Configure).
+  if (const auto clash = ClashWithLists(exports)) throw UsageStop(*clash);
+  // The lists and the exports are written beside the files readers fetch and
+  // take their place together at the end: a run that stops anywhere (a
+  // missing file, a full disk, an error report) leaves yesterday's as they were.
   platform::StagedOutputs outputs;
   ResetTopTable();
-  WriteFileList(outputs);
+  FileListSink list(outputs, exports.utf8_text);
+  std::vector<ListSink*> sinks = {&list};
+  std::unique_ptr<HtmlSink> html;
+  std::unique_ptr<JsonSink> json;
+  if (!exports.html.empty()) sinks.push_back((html = std::make_unique<HtmlSink>(outputs, exports.html)).get());
+  if (!exports.json.empty()) sinks.push_back((json = std::make_unique<JsonSink>(outputs, exports.json)).get());
+  WalkAreas(sinks);
   WriteTopLists(outputs);
   if (auto failure = outputs.Commit()) platform::RunError(std::move(*failure));
 }

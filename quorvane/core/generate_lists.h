@@ -1,15 +1,19 @@
-// One complete generation of FList.txt, TOP10.MSG and TOP10.CLR, shared by
-// the unattended run and the shell's Go command.
+// One complete generation of FList.txt, TOP10.MSG and TOP10.CLR, and of the
+// exports asked for, shared by the unattended run and the shell's Go command.
 #pragma once
 
 #include <string_view>
 
 #include "platform/runtime_error.h"
+#include "quorvane/core/export_files.h"
 
 namespace quorvane {
 
 // Throws platform::RunFailure (FileNotFound among them) when an input is
 // missing or an output cannot be written; the lists are then as they were.
+// UsageStop, before anything is read, when an export would overwrite a list.
+void GenerateLists(const ExportFiles& exports);
+// The three lists alone.
 void GenerateLists();
 
 // A list run stopped by an input that cannot be opened. Its report is

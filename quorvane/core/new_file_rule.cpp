@@ -13,7 +13,7 @@ std::int32_t Pair(const std::array<std::uint8_t, 8>& date, std::size_t at) {
   const auto digit = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
   if (digit(date[at]) && digit(date[at + 1])) return (date[at] - '0') * 10 + (date[at + 1] - '0');  // the usual form
   const std::string_view text(reinterpret_cast<const char*>(date.data()) + at, 2);
-  return common::ParseLongint(text).value_or(0);
+  return common::ParseInt32(text).value_or(0);
 }
 
 }  // namespace

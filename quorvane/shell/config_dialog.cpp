@@ -23,7 +23,7 @@ ConfigData ConfigDataFrom(const ListSettings& settings) {
 }
 
 std::uint8_t DaysFromText(std::string_view text) {
-  const auto value = common::ParseLongint(text);
+  const auto value = common::ParseInt32(text);
   return value ? static_cast<std::uint8_t>(static_cast<std::uint32_t>(*value) & 0xFF) : 0;
 }
 

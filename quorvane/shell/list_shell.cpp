@@ -17,18 +17,28 @@ std::string StatusText() { return std::string(kProductLine) + "  \xB3  ~F10~ Men
 
 // Go gives no sign while it writes; afterwards the status line says what it
 // did, so a sysop at the menu screen knows the lists are fresh.
-std::string GoDoneText() {
+std::string GoDoneText(int exports) {
   const platform::DosTime t = platform::GetDateTime().time;
-  char text[96];
-  std::snprintf(text, sizeof text,
-                "FList.txt, TOP10.MSG, TOP10.CLR written at %02u:%02u:%02u  \xB3  ~F10~ Menu  ~Alt-X~ Quit", t.hour,
+  char what[48] = "FList.txt, TOP10.MSG, TOP10.CLR";
+  if (exports > 0) std::snprintf(what, sizeof what, "The lists and %d export%s", exports, exports == 1 ? "" : "s");
+  char text[112];
+  std::snprintf(text, sizeof text, "%s written at %02u:%02u:%02u  \xB3  ~F10~ Menu  ~Alt-X~ Quit", what, t.hour,
                 t.minute, t.second);
   return text;
+}
+
+int CountOf(const ExportFiles& e) {
+  return static_cast<int>(!e.html.empty()) + static_cast<int>(!e.json.empty()) +
+         static_cast<int>(!e.utf8_text.empty());
 }
 }  // namespace
 
 ListShell::ListShell(tui::Backend& backend, std::function<void()> generate)
-    : Application(backend), generate_(generate ? std::move(generate) : std::function<void()>(GenerateLists)) {}
+    : Application(backend),
+      generate_(generate ? std::move(generate) : std::function<void()>([] { GenerateLists(); })) {}
+
+ListShell::ListShell(tui::Backend& backend, const ExportFiles& exports)
+    : Application(backend), generate_([exports] { GenerateLists(exports); }), exports_(CountOf(exports)) {}
 
 std::unique_ptr<tui::MenuBar> ListShell::InitMenuBar(tui::Rect r) {
   r.b.y = r.a.y + 1;
@@ -72,7 +82,7 @@ void ListShell::HandleEvent(tui::Event& event) {
       // The screen stays as it is until the generation returns.
       generate_();
       if (TheStatusLine()) {
-        TheStatusLine()->SetItemText(0, 0, GoDoneText());
+        TheStatusLine()->SetItemText(0, 0, GoDoneText(exports_));
         go_reported_ = true;
       }
       ClearEvent(event);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "quorvane/core/export_files.h"
 #include "tui/application.h"
 
 namespace quorvane {
@@ -13,6 +14,8 @@ class ListShell : public tui::Application {
   // `generate` is what Go performs: GenerateLists unless a test or a
   // benchmark puts something in its place.
   explicit ListShell(tui::Backend& backend, std::function<void()> generate = {});
+  // Go writes the lists and `exports`.
+  ListShell(tui::Backend& backend, const ExportFiles& exports);
 
   std::unique_ptr<tui::MenuBar> InitMenuBar(tui::Rect r) override;
   std::unique_ptr<tui::StatusLine> InitStatusLine(tui::Rect r) override;
@@ -25,6 +28,7 @@ class ListShell : public tui::Application {
  private:
   std::function<void()> generate_;
   bool go_reported_ = false;
+  int exports_ = 0;  // how many exports Go writes, for the status line
 };
 
 }  // namespace quorvane

@@ -28,14 +28,14 @@ void SayCannotOpen(const std::string& why, bool settings_loaded) {
 
 }  // namespace
 
-int RunInteractiveShell(bool settings_loaded) {
+int RunInteractiveShell(bool settings_loaded, const ExportFiles& exports) {
   std::string why;
   auto backend = tui::TerminalBackend::Open(&why);
   if (!backend) {
     SayCannotOpen(why, settings_loaded);
     return 1;
   }
-  ListShell shell(*backend);
+  ListShell shell(*backend, exports);
   shell.Init();
   // A missing input file or a failed save stops the run from inside a
   // command: the screen goes back to the console before main reports it.

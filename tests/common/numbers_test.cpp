@@ -11,14 +11,14 @@ struct ParseCase {
   friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 };
 
-class ParseLongintCases : public ::testing::TestWithParam<ParseCase> {};
+class ParseInt32Cases : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseLongintCases, FollowsTheConversionRule) {
-  EXPECT_EQ(ParseLongint(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+TEST_P(ParseInt32Cases, FollowsTheConversionRule) {
+  EXPECT_EQ(ParseInt32(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseLongintCases,
+    Texts, ParseInt32Cases,
     ::testing::Values(ParseCase{"14", 14}, ParseCase{" 14", 14}, ParseCase{"14 ", std::nullopt},
                       ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt}, ParseCase{"abc", std::nullopt},
                       ParseCase{"$1F", 31}, ParseCase{"$1f", 31}, ParseCase{"-1", -1}, ParseCase{"+7", 7},

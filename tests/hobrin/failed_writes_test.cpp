@@ -45,6 +45,7 @@ struct FaultRow {
   long long mixed = 0;
   Step next = Step::Configure;  // the node's next run; Configure: none
   int next_exit = 0;
+  const char* not_said = nullptr;  // what the standard-error line must not claim
 };
 
 void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.what; }
@@ -96,6 +97,9 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   EXPECT_TRUE(r.err.starts_with("hobrin: ")) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
   EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;
+  if (row.not_said) {
+    EXPECT_EQ(r.err.find(row.not_said), std::string::npos) << r.err;
+  }
 
   // The program file, and nothing beside it but the node's own files.
   EXPECT_TRUE(ReadBytes(program) == exe) << "the program file changed";
@@ -152,6 +156,13 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
     EXPECT_EQ(Read(kHistory).size() % 102, 0u);
   }
   EXPECT_EQ(Read(kHistory).substr(0, 2 * 102), history.substr(0, 2 * 102));
+  if (row.next == Step::Logon && row.next_exit == 0) {
+    // The node's new call is record 2, right after the mailer's, and its
+    // state names it.
+    EXPECT_EQ(Read(kHistory).size(), history.size() + 102);
+    EXPECT_EQ(HistoryAt(2).CallerName.view(), "JOHN SMITH (User #1)");
+    EXPECT_EQ(StateBytes(), StateTextAtRun());
+  }
 }
 
 // clang-format off
@@ -193,15 +204,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"write", "bbs1.inf", 0, "ENOSPC"}, {"ftruncate", "inbound.his", 0, "EIO"}}, 101,
                  "off again failed as well (Input/output error): it stays there", History::OneMoreRecord,
                  LastCall::AsBefore, State::Empty, 0, Step::LogoffAfterLogon, 106},
-        // The logon's last-call record.
+        // The logon's last-call record: a failed logon takes its appended
+        // record back too, and empties the state file first, so that it
+        // never names a record that is gone.
         FaultRow{"lastcall_cut_short_at_logon_and_put_back", Step::Logon,
                  {{"write", "lastcall.fd", 30, "ENOSPC", 1}}, 101,
                  "cannot write C:\\FD\\lastcall.fd: No space left on device after 30 of 224 bytes; record 0 was put "
-                 "back as it was",
-                 History::OneMoreRecord, LastCall::AsBefore, State::Complete, 0, Step::LogoffAfterLogon, 0},
+                 "back as it was; bbs1.inf was emptied; the record appended to C:\\FD\\inbound.his was cut off "
+                 "again, so FrontDoor's files are as they were",
+                 History::AsBefore, LastCall::AsBefore, State::Empty, 0, Step::Logon, 0},
         FaultRow{"lastcall_cut_short_and_not_put_back", Step::Logon, {{"write", "lastcall.fd", 30, "EIO"}}, 101,
-                 "putting record 0 back failed as well (Input/output error)", History::OneMoreRecord,
-                 LastCall::PartOfTheNew, State::Complete, 30},
+                 "putting record 0 back failed as well (Input/output error): it may hold part of the new record; "
+                 "bbs1.inf was emptied; the record appended to C:\\FD\\inbound.his was cut off again",
+                 History::AsBefore, LastCall::PartOfTheNew, State::Empty, 30, Step::Logon, 0, "as they were"},
+        FaultRow{"lastcall_failing_and_the_cut_back_too", Step::Logon,
+                 {{"write", "lastcall.fd", 30, "ENOSPC", 1}, {"ftruncate", "inbound.his", 0, "EIO"}}, 101,
+                 "bbs1.inf was emptied; cutting the record appended to C:\\FD\\inbound.his off again failed as "
+                 "well (Input/output error): it stays there",
+                 History::OneMoreRecord, LastCall::AsBefore, State::Empty, 0, Step::LogoffAfterLogon, 106},
+        // The record stays while nothing names it, or while the state that
+        // still names it is whole.
+        FaultRow{"lastcall_failing_and_the_state_not_emptied", Step::Logon,
+                 {{"write", "lastcall.fd", 30, "ENOSPC", 1}, {"close", "bbs1.inf", 1, "EIO"}}, 101,
+                 "record 0 was put back as it was; emptying bbs1.inf failed as well (Input/output error): the "
+                 "logon's record stays in C:\\FD\\inbound.his",
+                 History::OneMoreRecord, LastCall::AsBefore, State::Empty, 0, Step::LogoffAfterLogon, 106,
+                 "cut off"},
         // The logoff's patch of its record.
         FaultRow{"patch_cut_short_and_put_back", Step::LogoffAfterLogon, {{"write", "inbound.his", 40, "ENOSPC", 1}},
                  101, "record 2 was put back as it was", History::AsBefore, LastCall::AsBefore, State::AsBefore, 0,
@@ -212,9 +240,19 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"patch_cut_short_and_not_put_back", Step::LogoffAfterLogon, {{"write", "inbound.his", 40, "EIO"}},
                  101, "putting record 2 back failed as well", History::PartOfTheNew, LastCall::AsBefore,
                  State::AsBefore, 40},
+        // The logoff's last-call record: the corrected record holds the
+        // call's figures, so it stays, and so does the state file, for the
+        // logoff to be run again (it corrects the same record).
         FaultRow{"lastcall_cut_short_at_logoff_and_put_back", Step::LogoffAfterLogon,
-                 {{"write", "lastcall.fd", 100, "EIO", 1}}, 101, "record 0 was put back as it was",
+                 {{"write", "lastcall.fd", 100, "EIO", 1}}, 101,
+                 "record 0 was put back as it was; C:\\FD\\inbound.his keeps the call's corrected record 2, and "
+                 "bbs1.inf stays for the logoff to be run again",
                  History::Corrected, LastCall::AsBefore, State::AsBefore, 0, Step::LogoffAfterLogon, 0},
+        FaultRow{"lastcall_cut_short_at_logoff_and_not_put_back", Step::LogoffAfterLogon,
+                 {{"write", "lastcall.fd", 100, "EIO"}}, 101,
+                 "putting record 0 back failed as well (Input/output error): it may hold part of the new record; "
+                 "C:\\FD\\inbound.his keeps the call's corrected record 2, and bbs1.inf stays",
+                 History::Corrected, LastCall::PartOfTheNew, State::AsBefore, 100, Step::LogoffAfterLogon, 0},
         // Configuration mode's replacement of the program file.
         FaultRow{"copy_cut_short_by_a_full_disk", Step::Configure, {{"write", "node/hobrin.", 4096, "ENOSPC"}}, 101,
                  "No space left on device; the paths are not stored"},

@@ -62,4 +62,37 @@ TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
   EXPECT_TRUE(today.at("C/BBS/TOP10.CLR").ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"));
 }
 
+// Go writes the exports the program was started with, and says so; a Go
+// whose settings now name an export's file as a list is refused before
+// anything is read or written.
+TEST_F(GoCommand, WritesTheExportsToo) {
+  Install(Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}}));
+  ASSERT_TRUE(quorvane::LoadSettings());
+  quorvane::ExportFiles exports;
+  exports.html = (dir / "files.html").string();
+  exports.json = (dir / "files.json").string();
+  tui::HeadlessBackend screen{80, 25};
+  quorvane::ListShell shell{screen, exports};
+  shell.Init();
+  tui::Event go = tui::Event::Command(quorvane::CommandGo);
+  shell.HandleEvent(go);
+  EXPECT_TRUE(shell.TheStatusLine()->Defs()[0].items[0].text.starts_with("The lists and 2 exports written at "))
+      << shell.TheStatusLine()->Defs()[0].items[0].text;
+  const auto today = Snapshot();
+  ASSERT_TRUE(today.contains("files.html") && today.contains("files.json"));
+  EXPECT_NE(today.at("files.html").find("A.ZIP"), std::string::npos);
+  EXPECT_NE(today.at("files.json").find("\"name\": \"A.ZIP\""), std::string::npos);
+
+  // Configure pointed TOP10.MSG at the page's folder, under the page's name.
+  quorvane::Settings().MsgListPath = "FILES.HTML.";  // in the current folder, the scratch one
+  std::filesystem::rename(dir / "files.html", dir / "FILES.HTML.TOP10.MSG");
+  exports.html = (dir / "files.html.top10.msg").string();
+  quorvane::ListShell refused{screen, exports};
+  refused.Init();
+  const auto before = Snapshot();
+  tui::Event go_again = tui::Event::Command(quorvane::CommandGo);
+  EXPECT_THROW(refused.HandleEvent(go_again), quorvane::UsageStop);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 }  // namespace

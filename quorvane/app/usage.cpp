@@ -1,4 +1,4 @@
-#include "quorvane/core/usage.h"
+#include "quorvane/app/usage.h"
 
 #include "common/package_info.h"
 #include "platform/installed_docs.h"
@@ -18,9 +18,16 @@ std::string UsageText() {
          "  quorvane --help     this text (also -h)\n"
          "  quorvane --version  the version\n"
          "\n"
+         "With AUTO or the menu's Go, also (host paths; also --html=FILE and so on):\n"
+         "  --html FILE         the list as a web page\n"
+         "  --json FILE         the list as a JSON document (its shape: man quorvane)\n"
+         "  --utf8 FILE         FList.txt's text in UTF-8\n"
+         "They are replaced together with the three lists, only after a complete run.\n"
+         "\n"
          "Paths such as C:\\BBS\\ are looked up under $DOSDRIVE_C. Exit code 0 after a\n"
          "complete run, 1 when the menu screen cannot open, 2 when an input file is\n"
-         "missing, else the number of the run-time error report.\n"
+         "missing, 64 when the command line cannot be run (nothing is read or written),\n"
+         "else the number of the run-time error report.\n"
          "\n"
          "Manual: man quorvane. Setup guide: " +
          platform::InstalledDocument("setup.md") + "\n";

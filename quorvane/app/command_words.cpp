@@ -1,0 +1,64 @@
+#include "quorvane/app/command_words.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/escaped_text.h"
+
+namespace quorvane {
+namespace {
+
+struct ExportWord {
+  std::string_view word;
+  std::string ExportFiles::*file;
+};
+
+constexpr std::array<ExportWord, 3> kWords = {{
+    {"--html", &ExportFiles::html},
+    {"--json", &ExportFiles::json},
+    {"--utf8", &ExportFiles::utf8_text},
+}};
+
+const ExportWord* WordOf(std::string_view word) {
+  for (const ExportWord& w : kWords)
+    if (word == w.word || (word.starts_with(w.word) && word.size() > w.word.size() && word[w.word.size()] == '='))
+      return &w;
+  return nullptr;
+}
+
+// A file argument that is surely a slip: a word of these, or the run mode.
+bool TakenForAFile(std::string_view next) {
+  return next.empty() || WordOf(next) != nullptr || next == "AUTO" || next == "auto";
+}
+
+}  // namespace
+
+std::variant<ExportFiles, CommandWordsProblem> ReadExportWords(int argc, char** argv) {
+  ExportFiles exports;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    const ExportWord* w = WordOf(word);
+    if (w == nullptr) continue;  // AUTO, or a word that means nothing here
+    std::string file;
+    if (word.size() > w->word.size()) {
+      file = std::string(word.substr(w->word.size() + 1));
+      if (file.empty()) return CommandWordsProblem{std::string(w->word) + "= names no file"};
+    } else {
+      if (i + 1 >= argc || TakenForAFile(argv[i + 1]))
+        return CommandWordsProblem{std::string(w->word) + " needs a file: " + std::string(w->word) + " FILE"};
+      file = argv[++i];
+    }
+    std::string& slot = exports.*(w->file);
+    if (!slot.empty()) return CommandWordsProblem{std::string(w->word) + " is given twice"};
+    for (const ExportWord& other : kWords) {
+      const std::string& taken = exports.*(other.file);
+      if (!taken.empty() && SameFileForTheBbs(taken, file))
+        return CommandWordsProblem{std::string(w->word) + " and " + std::string(other.word) + " name one file, " +
+                                   common::EscapeControlBytes(file)};
+    }
+    slot = std::move(file);
+  }
+  return exports;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,125 @@
+#include "quorvane/core/export_text.h"
+
+#include "common/cp437.h"
+#include "common/escaped_text.h"
+#include "quorvane/core/new_file_rule.h"
+
+namespace quorvane {
+namespace {
+
+// What each code shows as, in UTF-8: its glyph from the one CP437 table, or
+// the caret form for a control byte. Built once, so a million lines cost one
+// lookup a byte.
+struct Shown {
+  char bytes[4];
+  std::uint8_t size;
+};
+
+std::array<Shown, 256> MakeShownTable() {
+  std::array<Shown, 256> table{};
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    std::string text = (code < 0x20 || code == 0x7F) ? common::EscapeControlBytes(std::string_view(&c, 1)) : "";
+    if (text.empty()) common::AppendUtf8(text, common::Cp437Glyph(static_cast<std::uint8_t>(code)));
+    Shown& shown = table[static_cast<std::size_t>(code)];
+    shown.size = static_cast<std::uint8_t>(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) shown.bytes[i] = text[i];
+  }
+  return table;
+}
+
+const std::array<Shown, 256>& ShownTable() {
+  static const std::array<Shown, 256> table = MakeShownTable();
+  return table;
+}
+
+// Appends `cp437` as shown; `special` gives the escape of a character the
+// target form reserves (nullptr for the others). Runs of printable ASCII
+// that need no escape are copied whole.
+template <class Special>
+void AppendShown(std::string& out, std::string_view cp437, Special special) {
+  const auto& table = ShownTable();
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const auto code = static_cast<unsigned char>(cp437[i]);
+    const char* escape = special(code);
+    if (escape == nullptr && code >= 0x20 && code < 0x7F) continue;
+    out.append(cp437.substr(run, i - run));
+    run = i + 1;
+    if (escape != nullptr) {
+      out += escape;
+    } else {
+      const Shown& shown = table[code];
+      out.append(shown.bytes, shown.size);
+    }
+  }
+  out.append(cp437.substr(run));
+}
+
+// The escapes as function objects, so that the loop above inlines them.
+struct NoEscape {
+  const char* operator()(unsigned char) const { return nullptr; }
+};
+
+struct JsonEscape {
+  const char* operator()(unsigned char c) const {
+    if (c == '"') return "\\\"";
+    if (c == '\\') return "\\\\";
+    return nullptr;
+  }
+};
+
+struct HtmlEscape {
+  const char* operator()(unsigned char c) const {
+    switch (c) {
+      case '&': return "&amp;";
+      case '<': return "&lt;";
+      case '>': return "&gt;";
+      case '"': return "&quot;";
+      case '\'': return "&#39;";
+      default: return nullptr;
+    }
+  }
+};
+
+bool Digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string SafeUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size() + cp437.size() / 2);
+  AppendShown(out, cp437, NoEscape{});
+  return out;
+}
+
+void AppendSafeUtf8(std::string& out, std::string_view cp437) { AppendShown(out, cp437, NoEscape{}); }
+void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, JsonEscape{}); }
+void AppendHtmlText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, HtmlEscape{}); }
+
+std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& d) {
+  for (const std::size_t at : {0u, 1u, 3u, 4u, 6u, 7u})
+    if (!Digit(d[at])) return std::nullopt;
+  const int month = (d[0] - '0') * 10 + (d[1] - '0');
+  const int day = (d[3] - '0') * 10 + (d[4] - '0');
+  const int year = FileYear((d[6] - '0') * 10 + (d[7] - '0'));
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return std::nullopt;
+  if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+  char text[11];
+  text[0] = static_cast<char>('0' + year / 1000);
+  text[1] = static_cast<char>('0' + year / 100 % 10);
+  text[2] = static_cast<char>('0' + year / 10 % 10);
+  text[3] = static_cast<char>('0' + year % 10);
+  text[4] = '-';
+  text[5] = static_cast<char>(d[0]);
+  text[6] = static_cast<char>(d[1]);
+  text[7] = '-';
+  text[8] = static_cast<char>(d[3]);
+  text[9] = static_cast<char>(d[4]);
+  text[10] = '\0';
+  return std::string(text);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,28 @@
+// Texts of the BBS's files made fit for today's readers: CP437 to UTF-8
+// through the one table, control bytes shown in caret form (never passed
+// through), then escaped for the form they go into.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// "^[" for ESC and so on (common/escaped_text.h), every other code as the
+// glyph CP437 shows for it.
+std::string SafeUtf8(std::string_view cp437);
+void AppendSafeUtf8(std::string& out, std::string_view cp437);
+// The same, escaped for a JSON string (without the quotation marks).
+void AppendJsonText(std::string& out, std::string_view cp437);
+// The same, escaped for HTML text and attribute values.
+void AppendHtmlText(std::string& out, std::string_view cp437);
+
+// "YYYY-MM-DD" of a stored "MM-DD-YY" (separators not read) when it is a real
+// date: two digits in each pair, a month 1 to 12 and a day that month has in
+// that year. The century is the one the new-file rule gives (FileYear).
+std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& file_date);
+
+}  // namespace quorvane

@@ -1,0 +1,37 @@
+// The list as one JSON document, written as a stream while the areas are
+// walked: memory stays flat however many files there are. Its shape is
+// given in quorvane(1) (JSON DOCUMENT).
+#pragma once
+
+#include <string>
+
+#include "platform/staged_outputs.h"
+#include "platform/text_file.h"
+#include "quorvane/core/list_walk.h"
+
+namespace quorvane {
+
+class JsonSink final : public ListSink {
+ public:
+  // Stages the host file `path` in `outputs`; throws platform::RunFailure.
+  JsonSink(platform::StagedOutputs& outputs, const std::string& path);
+  void Begin(const RunMoment& moment) override;
+  void HeaderLine(std::string_view line) override;
+  void Area(const AreaListing& listing) override;
+  void End(const ListTotals& totals, const TopTable& top) override;
+
+ private:
+  void StartAreas();
+
+  platform::TextOutput out_;
+  std::string text_;
+  bool areas_open_ = false;
+  bool first_header_line_ = true;
+  bool first_area_ = true;
+};
+
+// "2026-12-25T03:15:07+01:00": the local date and time of `clock` with the
+// zone's offset from UTC at that moment.
+std::string IsoMoment(const platform::DosDateTime& clock);
+
+}  // namespace quorvane

@@ -1,0 +1,102 @@
+#include "quorvane/core/list_walk.h"
+
+#include <string>
+
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+#include "platform/text_file.h"
+#include "quorvane/core/area_reader.h"
+#include "quorvane/core/file_list.h"
+#include "quorvane/core/generate_lists.h"
+#include "quorvane/core/list_settings.h"
+#include "quorvane/core/new_file_rule.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::size_t kHeaderLineChars = 79;
+constexpr std::uint64_t kMostHeaderBytes = 1024 * 1024;
+
+RunMoment MomentNow() {
+  const platform::DosDateTime now = platform::GetDateTime();
+  return {now,
+          DayNumber(static_cast<std::int32_t>(now.date.year), static_cast<std::int32_t>(now.date.month),
+                    static_cast<std::int32_t>(now.date.day)),
+          Settings().NewFileDays};
+}
+
+void CopyHeader(std::span<ListSink* const> sinks) {
+  const std::string name = Settings().HeaderFile.str();
+  if (name.empty()) return;  // no header configured
+  platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
+  platform::TextInput header;
+  if (const auto failure = header.TryOpen(name)) StopFileNotFound(name, failure->reason);
+  // A header that never ends (a pipe whose writer never stops) would grow
+  // the list until the disk is full.
+  header.LimitTo(kMostHeaderBytes, "the header file is longer than 1 MiB (1048576 bytes), more than a list's header "
+                                   "may be; the lists were not changed (name a shorter header file in FList.cnf)");
+  while (!header.AtEnd()) {
+    const std::string line = header.ReadLine(kHeaderLineChars);
+    for (ListSink* sink : sinks) sink->HeaderLine(line);
+  }
+  header.Close();
+}
+
+// Reads the area's files after record 0 (which describes the listing
+// itself) into `files`, whose room is kept from area to area.
+std::int64_t ReadArea(const AreaRecord& area, std::int64_t record_number, const RunMoment& moment,
+                      std::vector<ListedFile>& files) {
+  const std::string dir_name = area.AreaPath.str() + area.DirName.str() + ".DIR";
+  platform::RefuseNulName(dir_name, platform::IoOperation::kOpen,
+                          "AreaPath or DirName of FBOARDS.DAT record " + std::to_string(record_number));
+  platform::RecordFile dir;
+  OpenOrStop(dir, dir_name, dir_name, common::RecordSize<DirEntry>());
+  files.clear();
+  ListedFile file;
+  ReadRecord(dir, file.entry);
+  std::int64_t size_blocks = 0;
+  while (!dir.Eof()) {
+    ReadRecord(dir, file.entry);
+    file.downloads = ListedDownloads(file.entry.Downloads);
+    file.is_new = IsNewFile(file.entry.FileDate, moment.today_number, moment.new_file_days);
+    size_blocks += file.entry.SizeBlocks;
+    files.push_back(file);
+  }
+  dir.Close();
+  return size_blocks;
+}
+
+}  // namespace
+
+void WalkAreas(std::span<ListSink* const> sinks) {
+  const RunMoment moment = MomentNow();
+  for (ListSink* sink : sinks) sink->Begin(moment);
+  CopyHeader(sinks);
+
+  const std::string boards = Settings().BoardsPath.str();
+  platform::RefuseNulName(boards, platform::IoOperation::kOpen, "the setting BoardsPath");
+  platform::RecordFile table;
+  OpenOrStop(table, boards + "fboards.dat", boards + "FBOARDS.DAT", common::RecordSize<AreaRecord>());
+  AreaRecord area;
+  std::vector<ListedFile> files;
+  ListTotals totals;
+  for (std::int64_t number = 0; !table.Eof(); ++number) {
+    ReadRecord(table, area);
+    const std::int64_t size_blocks = ReadArea(area, number, moment, files);
+    // Ranked in listing order, before any output shows the area.
+    for (const ListedFile& f : files) {
+      RankFile(f.downloads, f.entry.FileName.view(), area.AreaName.view());
+      totals.downloads += f.downloads;
+      totals.new_files += f.is_new ? 1 : 0;
+    }
+    ++totals.areas;
+    totals.files += static_cast<std::int64_t>(files.size());
+    totals.size_blocks += size_blocks;
+    const AreaListing listing{area, number + 1, files, size_blocks};
+    for (ListSink* sink : sinks) sink->Area(listing);
+  }
+  table.Close();
+  for (ListSink* sink : sinks) sink->End(totals, Top());
+}
+
+}  // namespace quorvane

@@ -1,0 +1,62 @@
+// The export words as read from the command line, without a run: which file
+// each word names, and which command lines are refused.
+#include <gtest/gtest.h>
+
+#include "quorvane/app/command_words.h"
+
+namespace {
+
+using quorvane::CommandWordsProblem;
+using quorvane::ExportFiles;
+
+std::variant<ExportFiles, CommandWordsProblem> Read(std::vector<std::string> words) {
+  words.insert(words.begin(), "quorvane");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  return quorvane::ReadExportWords(static_cast<int>(argv.size()), argv.data());
+}
+
+struct Accepted {
+  std::vector<std::string> words;
+  ExportFiles files;
+};
+
+class AcceptedWords : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedWords, NameTheirFiles) {
+  const auto got = Read(GetParam().words);
+  ASSERT_TRUE(std::holds_alternative<ExportFiles>(got)) << std::get<CommandWordsProblem>(got).text;
+  const ExportFiles& files = std::get<ExportFiles>(got);
+  EXPECT_EQ(files.html, GetParam().files.html);
+  EXPECT_EQ(files.json, GetParam().files.json);
+  EXPECT_EQ(files.utf8_text, GetParam().files.utf8_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AcceptedWords,
+    ::testing::Values(Accepted{{"AUTO"}, {}}, Accepted{{}, {}},
+                      Accepted{{"--html", "/srv/www/files.html", "AUTO"}, {"/srv/www/files.html", "", ""}},
+                      Accepted{{"AUTO", "--json=feed.json"}, {"", "feed.json", ""}},
+                      Accepted{{"--utf8", "a b.txt", "--json", "f", "--html=p"}, {"p", "f", "a b.txt"}},
+                      // Not these words: ignored, as every unknown word is.
+                      Accepted{{"--HTML", "x", "--htmlx=y", "-html", "z", "html"}, {}},
+                      // A file that begins with a dash is still a file.
+                      Accepted{{"--json", "-feed.json"}, {"", "-feed.json", ""}}));
+
+class RefusedWords : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(RefusedWords, SayWhy) {
+  const auto got = Read(GetParam());
+  ASSERT_TRUE(std::holds_alternative<CommandWordsProblem>(got));
+  EXPECT_FALSE(std::get<CommandWordsProblem>(got).text.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedWords,
+    ::testing::Values(std::vector<std::string>{"--html"}, std::vector<std::string>{"--json", "auto"},
+                      std::vector<std::string>{"--json", "--utf8", "x"}, std::vector<std::string>{"--html="},
+                      std::vector<std::string>{"--json", "a", "--json", "b"},
+                      std::vector<std::string>{"--json", "same", "--html=same"},
+                      std::vector<std::string>{"--json", "dir/Same", "--utf8", "dir/../dir/same"}));
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "quorvane/core/export_text.h"
+#include "quorvane/core/html_export.h"
+#include "quorvane/core/json_export.h"
+
+namespace {
+
+using quorvane::IsoDate;
+
+std::array<std::uint8_t, 8> Date(std::string_view text) {
+  std::array<std::uint8_t, 8> d{};
+  for (std::size_t i = 0; i < 8 && i < text.size(); ++i) d[i] = static_cast<std::uint8_t>(text[i]);
+  return d;
+}
+
+struct DateCase {
+  const char* stored;
+  const char* iso;  // nullptr: not a real date
+};
+
+class IsoDates : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(IsoDates, OnlyRealDatesGetOne) {
+  const auto got = IsoDate(Date(GetParam().stored));
+  if (GetParam().iso == nullptr)
+    EXPECT_FALSE(got.has_value()) << *got;
+  else
+    EXPECT_EQ(got.value_or("none"), GetParam().iso);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IsoDates,
+                         ::testing::Values(DateCase{"03-04-93", "1993-03-04"}, DateCase{"03/15/93", "1993-03-15"},
+                                           DateCase{"12-31-79", "2079-12-31"}, DateCase{"01-01-80", "1980-01-01"},
+                                           DateCase{"12-25-26", "2026-12-25"}, DateCase{"02-29-92", "1992-02-29"},
+                                           DateCase{"02-29-00", "2000-02-29"}, DateCase{"02-29-93", nullptr},
+                                           DateCase{"04-31-93", nullptr}, DateCase{"13-01-93", nullptr},
+                                           DateCase{"00-10-93", nullptr}, DateCase{"01-00-93", nullptr},
+                                           DateCase{" 1-01-93", nullptr}, DateCase{"        ", nullptr},
+                                           DateCase{"1A-01-93", nullptr}));
+
+TEST(SafeText, ControlBytesInCaretFormEverythingElseThroughTheTable) {
+  EXPECT_EQ(quorvane::SafeUtf8("a\x1b[2J\x07\r\n\x7f"), "a^[[2J^G^M^J^?");
+  EXPECT_EQ(quorvane::SafeUtf8("caf\x82 \xB3\xCD \xE1 \xFF"), "caf\u00e9 \u2502\u2550 \u00df \u00a0");
+}
+
+TEST(SafeText, EscapedForHtmlAndJson) {
+  std::string html, json;
+  quorvane::AppendHtmlText(html, "<script>&amp;\"'\x1b");
+  EXPECT_EQ(html, "&lt;script&gt;&amp;amp;&quot;&#39;^[");
+  quorvane::AppendJsonText(json, "a\"b\\c\x01\x82");
+  EXPECT_EQ(json, "a\\\"b\\\\c^A\u00e9");
+}
+
+TEST(Figures, GroupedInThousands) {
+  EXPECT_EQ(quorvane::Grouped(0), "0");
+  EXPECT_EQ(quorvane::Grouped(999), "999");
+  EXPECT_EQ(quorvane::Grouped(1000), "1,000");
+  EXPECT_EQ(quorvane::Grouped(51456), "51,456");
+  EXPECT_EQ(quorvane::Grouped(8388480), "8,388,480");
+  EXPECT_EQ(quorvane::Grouped(-1234), "-1,234");
+}
+
+TEST(Moment, IsoWithTheZonesOffset) {
+  platform::DosDateTime c{{2026, 12, 25, 5}, {3, 15, 7, 0}, 0};
+  // 03:15:07 local as seconds since 1970 in UTC, an hour earlier: UTC+01:00.
+  c.seconds_since_1970 = 1798168507LL - 3600;
+  EXPECT_EQ(quorvane::IsoMoment(c), "2026-12-25T03:15:07+01:00");
+  c.seconds_since_1970 = 1798168507LL + 5 * 3600 + 30 * 60;
+  EXPECT_EQ(quorvane::IsoMoment(c), "2026-12-25T03:15:07-05:30");
+}
+
+}  // namespace

@@ -11,7 +11,7 @@
 namespace hobrin {
 namespace {
 
-constexpr std::array<std::uint32_t, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<std::uint32_t, 12> MonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 }  // namespace
 
@@ -44,7 +44,7 @@ std::int32_t SecondsSince1970(std::uint16_t year, std::uint16_t month, std::uint
   if (day > 1) total += (std::uint32_t{day} - 1u) * 86400u;
   // A month past December counts the whole year before it, no more.
   for (std::uint32_t m = 1; m < month && m <= 12; ++m) {
-    const std::uint32_t days = (m == 2 && IsLeapYear(year)) ? 29u : kMonthLengths[m - 1];
+    const std::uint32_t days = (m == 2 && IsLeapYear(year)) ? 29u : MonthLengths[m - 1];
     total += days * 86400u;
   }
   for (std::uint32_t y = 1970; y < year; ++y)

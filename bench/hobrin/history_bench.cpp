@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fixtures/hobrin/installation.h"
+#include "fixtures/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
   const std::int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 101;
   const std::string program = (fs::canonical(fs::path(argv[0])).parent_path() / "hobrin").string();
-  const fs::path base = fs::temp_directory_path() / ("hobrin-bench-" + std::to_string(::getpid()));
+  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "hobrin-bench", fixtures::ScratchDir::Enter::kNo);
+  const fs::path base = scratch.path();
   const fs::path empty = MakeNode(base / "empty", 0);
   const fs::path large = MakeNode(base / "large", records);
 
@@ -93,7 +95,6 @@ int main(int argc, char** argv) {
     on_empty.push_back(call(empty));
     on_large.push_back(call(large));
   }
-  fs::remove_all(base);
 
   const double e = Median(on_empty), l = Median(on_large);
   std::printf("history: %lld records (%llu bytes) against an empty one, %d rounds of a logon and a logoff\n"

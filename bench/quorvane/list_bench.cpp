@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -69,13 +70,13 @@ fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
     return root;
   }
-  fixtures::Installation installation;
+  quorvane_fixtures::Installation installation;
   installation.settings.BoardsPath = "C:\\BBS\\";
   installation.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
   installation.settings.NewFileDays = 10;
   installation.header_text = "A large board\r\n";
   for (int a = 0; a < areas; ++a) {
-    fixtures::FileArea area{"Area number " + std::to_string(a), "A" + std::to_string(a), "C:\\BBS\\FILES\\",
+    quorvane_fixtures::FileArea area{"Area number " + std::to_string(a), "A" + std::to_string(a), "C:\\BBS\\FILES\\",
                             static_cast<std::uint8_t>(a % 256), {}};
     area.files.reserve(static_cast<std::size_t>(files_per_area));
     for (int f = 0; f < files_per_area; ++f)
@@ -86,7 +87,7 @@ fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
     installation.areas.push_back(std::move(area));
   }
   fs::remove_all(root);
-  fixtures::WriteInstallation(installation, {root, root / "C"});
+  quorvane_fixtures::WriteInstallation(installation, {root, root / "C"});
   std::_Exit(0);
 }
 
@@ -129,7 +130,8 @@ int main(int argc, char** argv) {
   const int areas = argc > 2 ? std::atoi(argv[1]) : 1000;
   const int per_area = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int rounds = std::max(argc > 3 ? std::atoi(argv[3]) : 7, 1);
-  const fs::path base = fs::temp_directory_path() / ("quorvane-bench-" + std::to_string(::getpid()));
+  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-bench", fixtures::ScratchDir::Enter::kNo);
+  const fs::path base = scratch.path();
   const std::string program = Quorvane(argv[0]);
   const std::string plain = "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO >/dev/null";
   const std::string all = "DOSDRIVE_C=\"$PWD/C\" '" + program +
@@ -166,7 +168,6 @@ int main(int argc, char** argv) {
   const fs::path small = MakeInstallation(base / "small", 1, per_area);
   const long small_plain = RunShell(plain, small).peak_kb;
   const long small_all = RunShell(all, small).peak_kb;
-  fs::remove_all(base);
 
   std::printf("installation: %d areas x %d files = %d files; the lists %llu bytes, with the exports %llu bytes\n",
               areas, per_area, areas * per_area, static_cast<unsigned long long>(list_bytes),

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/scratch_dir.h"
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/shell/list_shell.h"
@@ -105,21 +106,22 @@ int main(int argc, char** argv) {
   const int areas = argc > 3 ? std::atoi(argv[2]) : 20;
   const int files = argc > 3 ? std::atoi(argv[3]) : 200;
 
-  const fs::path root = fs::temp_directory_path() / ("quorvane-shell-bench-" + std::to_string(::getpid()));
+  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-shell-bench", fixtures::ScratchDir::Enter::kNo);
+  const fs::path root = scratch.path();
   fs::create_directories(root / "C");
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "quorvane";
   const fs::path quorvane = fs::exists(bin) ? bin : fs::path(BBS_QUORVANE_PATH);
 
-  fixtures::Installation installation = fixtures::BoardUnderCBbs();
+  quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
   for (int a = 0; a < areas; ++a) {
-    fixtures::FileArea area{"Area " + std::to_string(a), "AREA" + std::to_string(a), "C:\\BBS\\",
+    quorvane_fixtures::FileArea area{"Area " + std::to_string(a), "AREA" + std::to_string(a), "C:\\BBS\\",
                             static_cast<std::uint8_t>(a % 100), {}};
     for (int f = 0; f < files; ++f)
       area.files.push_back({"F" + std::to_string(a) + "_" + std::to_string(f) + ".ZIP", "A file of the benchmark",
                             static_cast<std::int16_t>((a * 31 + f * 17) % 3000), static_cast<std::uint16_t>(f % 500)});
     installation.areas.push_back(std::move(area));
   }
-  fixtures::WriteInstallation(installation, {root, root / "C"});
+  quorvane_fixtures::WriteInstallation(installation, {root, root / "C"});
   ::setenv("DOSDRIVE_C", (root / "C").c_str(), 1);
 
   // 1. Start-up to the first menu screen.
@@ -153,6 +155,5 @@ int main(int argc, char** argv) {
               areas, files, go_s * 1e3, plain_s * 1e3, (go_s - plain_s) * 1e3, go_s / plain_s);
   shell.Shutdown();
   if (::chdir("/") != 0) return 1;
-  fs::remove_all(root);
   return 0;
 }

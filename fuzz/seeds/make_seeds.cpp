@@ -1,12 +1,11 @@
 // Writes every fuzz target's seed corpus from the fixtures' readable
 // descriptions and the real drop files beside the source tree, plus the input
-// of each defect fixed since the targets exist:
+// of each fault mended since the targets exist, named for what it holds:
 //   fuzz_seeds OUTDIR SOURCE_DIR DOORSYS_DIR
 // Each target's seeds land in OUTDIR/<target>/, one file per seed, named for
 // what it holds. A missing DOORSYS_DIR leaves those seeds out, saying so.
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "common/record_layout.h"
 #include "fixtures/hobrin/installation.h"
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/sections.h"
 #include "hobrin/settings_block.h"
 
@@ -28,17 +28,7 @@ using namespace std::literals;
 fs::path g_out;
 
 void Seed(const std::string& target, const std::string& name, const std::string& bytes) {
-  const fs::path dir = g_out / target;
-  fs::create_directories(dir);
-  std::ofstream(dir / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  fixtures::WriteFile(g_out / target / name, bytes);
 }
 
 std::string DoubleBytes(double v) {
@@ -48,13 +38,13 @@ std::string DoubleBytes(double v) {
 }
 
 // A Quorvane installation as the whole-program target's sections.
-std::string QuorvaneSections(const fixtures::Installation& installation) {
-  std::string out = SectionBytes('S', fixtures::SettingsBytes(installation.settings));
+std::string QuorvaneSections(const quorvane_fixtures::Installation& installation) {
+  std::string out = SectionBytes('S', quorvane_fixtures::SettingsBytes(installation.settings));
   if (installation.header_text) out += SectionBytes('H', *installation.header_text);
   std::string boards;
-  for (const auto& area : installation.areas) boards += fixtures::AreaRecordBytes(area);
+  for (const auto& area : installation.areas) boards += quorvane_fixtures::AreaRecordBytes(area);
   out += SectionBytes('B', boards);
-  for (const auto& area : installation.areas) out += SectionBytes('D', fixtures::DirFileBytes(area));
+  for (const auto& area : installation.areas) out += SectionBytes('D', quorvane_fixtures::DirFileBytes(area));
   return out;
 }
 
@@ -79,40 +69,45 @@ std::string HobrinSections(const HobrinSeed& seed) {
   return out;
 }
 
-void QuorvaneSeeds(const fixtures::Installation& sample) {
+void QuorvaneSeeds(const quorvane_fixtures::Installation& sample) {
   Seed("quorvane_program", "sample", QuorvaneSections(sample));
-  Seed("list_settings", "sample", fixtures::SettingsBytes(sample.settings));
-  Seed("list_settings", "short", fixtures::SettingsBytes(sample.settings).substr(0, 209));
-  Seed("list_settings", "longer", fixtures::SettingsBytes(sample.settings) + "tail past the record");
+  Seed("list_settings", "sample", quorvane_fixtures::SettingsBytes(sample.settings));
+  Seed("list_settings", "short", quorvane_fixtures::SettingsBytes(sample.settings).substr(0, 209));
+  Seed("list_settings", "longer", quorvane_fixtures::SettingsBytes(sample.settings) + "tail past the record");
   std::string boards;
-  for (const auto& area : sample.areas) boards += fixtures::AreaRecordBytes(area);
+  for (const auto& area : sample.areas) boards += quorvane_fixtures::AreaRecordBytes(area);
   Seed("fboards", "sample", boards);
   Seed("fboards", "last-record-cut", boards.substr(0, boards.size() - 7));
   Seed("fboards", "empty", "");
-  for (const auto& area : sample.areas) Seed("dir_listing", "sample-" + area.dir_name, fixtures::DirFileBytes(area));
+  for (const auto& area : sample.areas) Seed("dir_listing", "sample-" + area.dir_name, quorvane_fixtures::DirFileBytes(area));
   Seed("line_reader", "header", std::string("\x4f\x05") + *sample.header_text);
 
   // A file named one space that ranks hid every row below it.
-  fixtures::FileArea spaced = sample.areas.front();
-  spaced.files.insert(spaced.files.begin(), fixtures::FileEntry{" ", "one space", 255, 1, "01-01-93"});
-  Seed("dir_listing", "defect-name-one-space", fixtures::DirFileBytes(spaced));
-  fixtures::Installation with_space = sample;
+  quorvane_fixtures::FileArea spaced = sample.areas.front();
+  spaced.files.insert(spaced.files.begin(), quorvane_fixtures::FileEntry{" ", "one space", 255, 1, "01-01-93"});
+  Seed("dir_listing", "name-one-space", quorvane_fixtures::DirFileBytes(spaced));
+  quorvane_fixtures::Installation with_space = sample;
   with_space.areas.front() = spaced;
-  Seed("quorvane_program", "defect-name-one-space", QuorvaneSections(with_space));
+  Seed("quorvane_program", "name-one-space", QuorvaneSections(with_space));
 
   // A NUL byte in a path setting: "FList.cnf" then NUL wrote TOP10.MSG over
   // FList.cnf; a NUL first, or in the middle, named other files.
-  const std::pair<const char*, std::string_view> nul_paths[] = {
-      {"defect-nul-msg-names-settings", "FList.cnf\0"sv},
-      {"defect-nul-first", "\0C:\\BBS\\"sv},
-      {"defect-nul-middle", "C:\\BBS\\X\0Y\\"sv},
+  struct NulPath {
+    const char* name;
+    std::string_view path;
+    bool both_lists;  // the TOP10.CLR path too
   };
-  for (const auto& [name, path] : nul_paths) {
-    fixtures::Installation nul = sample;
+  const NulPath nul_paths[] = {
+      {"nul-after-settings-name", "FList.cnf\0"sv, false},
+      {"nul-first-in-path", "\0C:\\BBS\\"sv, false},
+      {"nul-in-path-middle", "C:\\BBS\\X\0Y\\"sv, true},
+  };
+  for (const auto& [name, path, both_lists] : nul_paths) {
+    quorvane_fixtures::Installation nul = sample;
     nul.settings.MsgListPath = path;
-    if (std::string_view(name).ends_with("middle")) nul.settings.ClrListPath = path;
+    if (both_lists) nul.settings.ClrListPath = path;
     Seed("quorvane_program", name, QuorvaneSections(nul));
-    Seed("list_settings", name, fixtures::SettingsBytes(nul.settings));
+    Seed("list_settings", name, quorvane_fixtures::SettingsBytes(nul.settings));
     Seed("dos_path", name, std::string("\x01") + std::string(path) + "TOP10.MSG");
   }
   // A header that never ends was copied until the disk was full: one of
@@ -124,21 +119,21 @@ void QuorvaneSeeds(const fixtures::Installation& sample) {
     return block;  // 1 KiB
   }();
   const auto with_header = [&](const std::string& text, std::uint16_t times) {
-    fixtures::Installation big = sample;
+    quorvane_fixtures::Installation big = sample;
     big.header_text.reset();
     const std::string count{static_cast<char>(times & 0xFF), static_cast<char>(times >> 8)};
     return QuorvaneSections(big) + SectionBytes('H', text) + SectionBytes('X', count);
   };
-  Seed("quorvane_program", "defect-header-past-1-mib", with_header(header_block, 1025));
+  Seed("quorvane_program", "header-past-1-mib", with_header(header_block, 1025));
   Seed("quorvane_program", "header-of-1-mib", with_header(header_block, 1024));
   Seed("quorvane_program", "header-past-1-mib-ended-by-1ah", with_header(header_block + "\x1a", 1100));
 
   // ".." at the root of drive C: left the drive.
-  fixtures::Installation above = sample;
+  quorvane_fixtures::Installation above = sample;
   above.settings.MsgListPath = "C:\\..\\";
   above.settings.ClrListPath = "C:\\..\\..\\";
-  Seed("quorvane_program", "defect-dotdot-leaves-drive", QuorvaneSections(above));
-  Seed("dos_path", "defect-dotdot-leaves-drive", "\x01" "C:\\..\\TOP10.MSG");
+  Seed("quorvane_program", "dotdot-above-drive-root", QuorvaneSections(above));
+  Seed("dos_path", "dotdot-above-drive-root", "\x01" "C:\\..\\TOP10.MSG");
   Seed("dos_path", "dotdot-twice", "\x00" "C:\\..\\..\\BBS\\fboards.dat"s);
   Seed("dos_path", "existing", "\x00" "c:\\bbs\\files\\uploads.dir"s);
   Seed("dos_path", "relative", "\x00" "sub/DOOR.SYS"s);
@@ -171,7 +166,7 @@ void HobrinSeeds(const hobrin_fixtures::Installation& sample, const fs::path& do
   }
   for (const auto& e : fs::directory_iterator(doorsys_dir)) {
     if (e.path().extension() != ".sys") continue;
-    const std::string text = ReadText(e.path());
+    const std::string text = fixtures::ReadFile(e.path());
     const std::string name = "real-" + e.path().stem().string();
     Seed("door_sys", name, text);
     Seed("line_reader", name, std::string("\x1e\x93") + text);
@@ -237,11 +232,11 @@ void TypedLineSeeds() {
   for (const char* keys : {"\x1b[A", "\x1b[1;5", "\x1b[", "\x1bOP", "\x1bO", "\x1b[[A", "\x1b[[", "\x1b", "\x1b\x1b", "\x1bx"})
     for (const char* end : {"\r", "\n", "\r\n"}) every += std::string("c:\\fd") + keys + end + "x" + end;
   seed("every-key-family-before-every-line-end", every);
-  seed("defect-ss3-takes-the-line-end", "C:\\FD\\\x1bO\nC:\\BBS\\\n");
-  seed("defect-linux-console-key-takes-the-line-end", "C:\\FD\\\x1b[[\nC:\\BBS\\\n");
-  seed("defect-255-characters-stored-without-backslash", "C:\\" + std::string(252, 'D') + "\n\n");
+  seed("ss3-before-a-line-end", "C:\\FD\\\x1bO\nC:\\BBS\\\n");
+  seed("linux-console-key-before-a-line-end", "C:\\FD\\\x1b[[\nC:\\BBS\\\n");
+  seed("255-characters-without-backslash", "C:\\" + std::string(252, 'D') + "\n\n");
   seed("longest-that-fits", "C:\\" + std::string(251, 'D') + "\nC:\\" + std::string(251, 'B') + "\\\n");
-  seed("defect-host-path-upper-cased", "/srv/dos/c/fd\n/Srv/My BBS\\\r\n");
+  seed("mixed-case-host-paths", "/srv/dos/c/fd\n/Srv/My BBS\\\r\n");
   seed("control-bytes-and-backspace", "c:\\f\td\x01x\x7f\\\x08\\\r\n", '\x05');
   seed("csi-longer-than-any-key", "\x1b[" + std::string(200, '1') + "\nc:\\x\n");
   seed("run-of-escapes", std::string(5000, '\x1b') + "\r\nc:\\x\r\n");
@@ -257,8 +252,8 @@ int main(int argc, char** argv) {
     g_out = argv[1];
     const fs::path source = argv[2];
     fs::remove_all(g_out);
-    QuorvaneSeeds(fixtures::ParseInstallation(ReadText(source / "sample/quorvane/sample-bbs.txt")));
-    HobrinSeeds(hobrin_fixtures::ParseInstallation(ReadText(source / "sample/hobrin/sample-node.txt")), argv[3]);
+    QuorvaneSeeds(quorvane_fixtures::ParseInstallation(fixtures::ReadFile(source / "sample/quorvane/sample-bbs.txt")));
+    HobrinSeeds(hobrin_fixtures::ParseInstallation(fixtures::ReadFile(source / "sample/hobrin/sample-node.txt")), argv[3]);
     ValueSeeds();
     TerminalSeeds();
     TypedLineSeeds();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 
 extern "C" {
@@ -104,8 +105,12 @@ ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::pat
   while (::waitpid(pid, &status, 0) < 0) Check(errno == EINTR, "the harness can wait for its child");
 
   ChildEnd end;
-  end.out = ReadFile(out_file);
-  end.err = ReadFile(err_file);
+  // A child that died before it made its output files wrote nothing.
+  const auto written = [](const std::filesystem::path& file) {
+    return std::filesystem::exists(file) ? fixtures::ReadFile(file) : std::string();
+  };
+  end.out = written(out_file);
+  end.err = written(err_file);
   end.sanitizer = shared->sanitizer != 0;
   end.exited = shared->exited != 0;
   end.code = shared->code;

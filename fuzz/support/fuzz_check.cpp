@@ -4,27 +4,21 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
+#include "fixtures/support/scratch_dir.h"
 #include "platform/runtime_error.h"
 
 namespace fuzz {
 namespace {
 
-std::filesystem::path MakeWorkDir() {
+std::filesystem::path WorkBase() {
   // Memory-backed when the host has it: the whole-program targets make and
-  // remove an installation for every input.
+  // remove an installation for every input. TMPDIR, when set, wins.
   const char* tmp = std::getenv("TMPDIR");
   std::error_code ec;
-  const char* base = tmp && *tmp ? tmp : std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string pattern = std::string(base) + "/bbs-fuzz-XXXXXX";
-  if (!::mkdtemp(pattern.data())) {
-    std::perror("mkdtemp");
-    std::abort();
-  }
-  return pattern;
+  if ((!tmp || !*tmp) && std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
+  return std::filesystem::temp_directory_path();
 }
 
 }  // namespace
@@ -45,35 +39,10 @@ bool RaisesRunError(const std::function<void()>& body) {
 }
 
 const std::filesystem::path& WorkDir() {
-  static const std::filesystem::path dir = [] {
-    auto made = MakeWorkDir();
-    static const std::filesystem::path* remove_at_exit = nullptr;
-    remove_at_exit = new std::filesystem::path(made);
-    // Children of the whole-program targets end with _exit, so only the
-    // process that made the folder removes it.
-    static const pid_t owner = ::getpid();
-    std::atexit([] {
-      if (::getpid() != owner) return;
-      std::error_code ignored;
-      std::filesystem::remove_all(*remove_at_exit, ignored);
-    });
-    return made;
-  }();
-  return dir;
-}
-
-void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  Check(static_cast<bool>(out), "the harness can write " + file.string());
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  // Children of the whole-program targets end with _exit, and the folder
+  // goes only with the process that made it.
+  static const fixtures::ScratchDir dir(WorkBase(), "bbs-fuzz", fixtures::ScratchDir::Enter::kNo);
+  return dir.path();
 }
 
 }  // namespace fuzz

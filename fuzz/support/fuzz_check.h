@@ -20,10 +20,10 @@ void Check(bool ok, std::string_view what);
 // which is caught here unreported, as a program's main would catch it.
 bool RaisesRunError(const std::function<void()>& body);
 
-// A folder of this process, made on first use and removed at exit.
+// A folder of this process (a fixtures::ScratchDir, memory-backed when the
+// host has it), made on first use and removed at exit. Files go in and out
+// of it with fixtures::WriteFile and fixtures::ReadFile.
 const std::filesystem::path& WorkDir();
-void WriteFile(const std::filesystem::path& file, std::string_view bytes);
-std::string ReadFile(const std::filesystem::path& file);
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 
 namespace fuzz {
@@ -14,7 +15,7 @@ ScratchRun MakeScratchRun(const std::string& program) {
   std::filesystem::remove_all(run.scratch);
   std::filesystem::create_directories(run.drive);
   std::filesystem::create_directories(run.logs);
-  WriteFile(run.scratch / "outside.txt", "beside the installation");
+  fixtures::WriteFile(run.scratch / "outside.txt", "beside the installation");
   return run;
 }
 
@@ -94,44 +95,15 @@ std::string SafeDosPath(std::string_view path) {
   return out;
 }
 
-std::filesystem::path FixtureHostPath(std::string_view dos_name, const std::filesystem::path& cwd,
-                                      const std::filesystem::path& drive_c) {
-  std::string name(dos_name);
-  if (name.find('\0') != std::string::npos) return {};
-  std::filesystem::path base = cwd;
-  if (name.size() >= 2 && name[1] == ':') {
-    if (name[0] != 'C' && name[0] != 'c') return {};
-    base = drive_c;
-    name.erase(0, 2);
-  }
-  std::filesystem::path out = base;
-  std::string part;
-  const auto add = [&]() -> bool {
-    if (part == "..") return false;
-    if (!part.empty() && part != ".") out /= part;
-    part.clear();
-    return true;
-  };
-  for (char c : name) {
-    if (c == '\\' || c == '/') {
-      if (!add()) return {};
-    } else {
-      part += c;
-    }
-  }
-  if (!add() || out == base) return {};
-  return out;
-}
-
-void PlaceFixtureFile(std::string_view dos_name, const std::filesystem::path& cwd,
-                      const std::filesystem::path& drive_c, const std::string& bytes) {
-  const std::filesystem::path host = FixtureHostPath(dos_name, cwd, drive_c);
+void PlaceFixtureFile(std::string_view dos_name, const fixtures::HostLayout& layout, const std::string& bytes) {
+  const std::filesystem::path host = layout.PlaceOf(dos_name);
   if (host.empty()) return;
-  // Names too long for the host and the like are simply not placed.
-  std::error_code ec;
-  std::filesystem::create_directories(host.parent_path(), ec);
-  if (ec || std::filesystem::is_directory(std::filesystem::status(host, ec))) return;
-  std::ofstream(host, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // Names too long for the host, a folder in the way and the like are
+  // simply not placed.
+  try {
+    fixtures::WriteFile(host, bytes);
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace fuzz

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "fixtures/support/host_layout.h"
 #include "fixtures/support/tree_snapshot.h"
 #include "fuzz/support/child_run.h"
 
@@ -47,15 +48,9 @@ std::string LowerBaseName(const std::string& rel);
 // the target notices it). Everything else is kept, NUL bytes included.
 std::string SafeDosPath(std::string_view path);
 
-// Where a fixture file of this DOS name lands (`cwd` for relative names,
-// `drive_c` for C:), or empty when it would land outside `cwd` or cannot be
-// made (a NUL byte, "..").
-std::filesystem::path FixtureHostPath(std::string_view dos_name, const std::filesystem::path& cwd,
-                                      const std::filesystem::path& drive_c);
-
-// Writes `bytes` as the fixture file of that DOS name, making its folders;
-// nothing when the name has no such place or it cannot be made.
-void PlaceFixtureFile(std::string_view dos_name, const std::filesystem::path& cwd,
-                      const std::filesystem::path& drive_c, const std::string& bytes);
+// Writes `bytes` as the fixture file of that DOS name
+// (fixtures::HostLayout::PlaceOf), making its folders; nothing when the name
+// has no place there or the host cannot make it.
+void PlaceFixtureFile(std::string_view dos_name, const fixtures::HostLayout& layout, const std::string& bytes);
 
 }  // namespace fuzz

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   }
   std::sort(inputs.begin(), inputs.end());
   for (const auto& file : inputs) {
-    const std::string bytes = fuzz::ReadFile(file);
+    const std::string bytes = fixtures::ReadFile(file);
     fuzz::Check(bytes.size() == std::filesystem::file_size(file), "the replay reads the whole input " + file.string());
     std::printf("replaying %s (%zu bytes)\n", file.c_str(), bytes.size());
     std::fflush(stdout);

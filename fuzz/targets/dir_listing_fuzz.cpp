@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "platform/record_file.h"
 #include "quorvane/core/area_reader.h"
@@ -31,7 +32,7 @@ void CheckTable(const quorvane::TopTable& table) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kSize = common::RecordSize<quorvane::DirEntry>();
   const auto file = fuzz::WorkDir() / "FILES.DIR";
-  fuzz::WriteFile(file, fuzz::AsText(data, size));
+  fixtures::WriteFile(file, fuzz::AsText(data, size));
 
   platform::RecordFile dir;
   fuzz::Check(!dir.TryOpen(file.string(), kSize), "the listing opens");

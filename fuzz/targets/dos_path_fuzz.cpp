@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "platform/dos_path.h"
 
@@ -41,7 +42,7 @@ void Setup() {
     std::filesystem::create_directories(root / folder);
   for (const char* file : {"drive/BBS/FBOARDS.DAT", "drive/BBS/Files/uploads.dir", "drive/BBS/Files/UPLOADS.DIR",
                            "drive/FList.cnf", "drive/Text Files/HEADER.TXT", "cwd/FList.cnf", "cwd/sub/door.sys"})
-    fuzz::WriteFile(root / file, "x");
+    fixtures::WriteFile(root / file, "x");
   g_drive = (root / "drive").string() + "/";
   ::setenv("DOSDRIVE_C", g_drive.c_str(), 1);
   for (char d = 'A'; d <= 'Z'; ++d)

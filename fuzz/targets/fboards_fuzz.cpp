@@ -3,6 +3,7 @@
 // field, and the listing name formed from it no longer than its parts allow.
 #include <filesystem>
 
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "platform/record_file.h"
 #include "quorvane/core/area_reader.h"
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kSize = common::RecordSize<quorvane::AreaRecord>();
   const auto file = fuzz::WorkDir() / "FBOARDS.DAT";
-  fuzz::WriteFile(file, fuzz::AsText(data, size));
+  fixtures::WriteFile(file, fuzz::AsText(data, size));
 
   platform::RecordFile table;
   fuzz::Check(!table.TryOpen(file.string(), kSize), "the table opens");

@@ -12,9 +12,9 @@
 // file, 'Z' the TZ variable. Paths are made safe for a real run
 // (fuzz::SafeDosPath): drive C: is the installation's folder "C".
 #include <cstdlib>
-#include <fstream>
 
 #include "common/record_layout.h"
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/program_run.h"
 #include "fuzz/support/sections.h"
@@ -63,6 +63,7 @@ void CheckLastCall(const std::string& was, const std::string& now) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [scratch, inst, drive, logs] = fuzz::MakeScratchRun("hobrin");
+  const fixtures::HostLayout layout{inst, drive};
 
   const auto sections = fuzz::ParseSections(fuzz::AsText(data, size));
   const std::string fd_path = fuzz::SafeDosPath(SectionOr(sections, 'F', "C:\\FD\\").substr(0, 255));
@@ -84,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       status[814] = static_cast<char>(user_dir.size());
       status.replace(815, user_dir.size(), user_dir);
     }
-    fuzz::PlaceFixtureFile(bbs_path + "status.dat", inst, drive, status);
+    fuzz::PlaceFixtureFile(bbs_path + "status.dat", layout, status);
   }
-  if (const auto* u = fuzz::FindSection(sections, 'U')) fuzz::PlaceFixtureFile(user_dir + "user.lst", inst, drive, u->bytes);
-  if (const auto* r = fuzz::FindSection(sections, 'R')) fuzz::WriteFile(inst / "door.sys", r->bytes);
-  if (const auto* i = fuzz::FindSection(sections, 'I')) fuzz::PlaceFixtureFile(fd_path + "inbound.his", inst, drive, i->bytes);
-  if (const auto* l = fuzz::FindSection(sections, 'L')) fuzz::PlaceFixtureFile(fd_path + "lastcall.fd", inst, drive, l->bytes);
+  if (const auto* u = fuzz::FindSection(sections, 'U')) fuzz::PlaceFixtureFile(user_dir + "user.lst", layout, u->bytes);
+  if (const auto* r = fuzz::FindSection(sections, 'R')) fixtures::WriteFile(inst / "door.sys", r->bytes);
+  if (const auto* i = fuzz::FindSection(sections, 'I')) fuzz::PlaceFixtureFile(fd_path + "inbound.his", layout, i->bytes);
+  if (const auto* l = fuzz::FindSection(sections, 'L')) fuzz::PlaceFixtureFile(fd_path + "lastcall.fd", layout, l->bytes);
   const std::string state_name = "bbs" + hobrin::ReadCommandLine(words).node_text + ".inf";
-  if (const auto* s = fuzz::FindSection(sections, 'S')) fuzz::PlaceFixtureFile(state_name, inst, drive, s->bytes);
+  if (const auto* s = fuzz::FindSection(sections, 'S')) fuzz::PlaceFixtureFile(state_name, layout, s->bytes);
   const std::string tz = WithoutNul(SectionOr(sections, 'Z', "UTC"));
 
   const fuzz::TreeSnapshot before = fixtures::SnapshotTree(scratch);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/record_layout.h"
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "quorvane/core/list_settings.h"
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ~Back() { std::filesystem::current_path(to); }
   } back{previous};
   constexpr std::size_t kSize = common::RecordSize<quorvane::ListSettings>();
-  fuzz::WriteFile("FList.cnf", fuzz::AsText(data, size));
+  fixtures::WriteFile("FList.cnf", fuzz::AsText(data, size));
 
   quorvane::Settings() = {};
   bool loaded = false;
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(s.NewFileDays == data[174], "NewFileDays as stored");
 
   fuzz::Check(!fuzz::RaisesRunError([] { quorvane::SaveSettings(); }), "the settings can be saved");
-  const std::string saved = fuzz::ReadFile("FList.cnf");
+  const std::string saved = fixtures::ReadFile("FList.cnf");
   fuzz::Check(saved.size() == kSize, "a saved FList.cnf is 210 bytes");
   fuzz::Check(saved == fuzz::AsText(data, kSize), "a save gives back the record read, every byte of it");
   return 0;

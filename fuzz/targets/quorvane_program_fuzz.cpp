@@ -16,14 +16,15 @@
 #include <cstdlib>
 
 #include "common/record_layout.h"
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/program_run.h"
 #include "fuzz/support/sections.h"
 #include "platform/console.h"
 #include "platform/runtime_error.h"
+#include "quorvane/app/program_start.h"
 #include "quorvane/core/area_records.h"
 #include "quorvane/core/list_settings.h"
-#include "quorvane/app/program_start.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void MakeSafe(common::ShortString<N>& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [scratch, inst, drive, logs] = fuzz::MakeScratchRun("quorvane");
+  const fixtures::HostLayout layout{inst, drive};
 
   const auto sections = fuzz::ParseSections(fuzz::AsText(data, size));
   constexpr std::size_t kSettings = common::RecordSize<quorvane::ListSettings>();
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       MakeSafe(settings.MsgListPath);
       common::Encode(settings, span);
     }
-    fuzz::WriteFile(inst / "FList.cnf", bytes);
+    fixtures::WriteFile(inst / "FList.cnf", bytes);
   }
   std::string header;
   if (const auto* h = fuzz::FindSection(sections, 'H')) {
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       times = static_cast<unsigned char>(x->bytes[0]) | static_cast<std::size_t>(static_cast<unsigned char>(x->bytes[1])) << 8;
     for (std::size_t i = 0; i < times && !h->bytes.empty() && header.size() < kMostFuzzHeader; ++i) header += h->bytes;
     if (header.size() > kMostFuzzHeader) header.resize(kMostFuzzHeader);
-    fuzz::PlaceFixtureFile(settings.HeaderFile.str(), inst, drive, header);
+    fuzz::PlaceFixtureFile(settings.HeaderFile.str(), layout, header);
   }
   std::vector<std::string> listings;
   if (const auto* b = fuzz::FindSection(sections, 'B')) {
@@ -83,11 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       common::Encode(area, span);
       listings.push_back(area.AreaPath.str() + area.DirName.str() + ".DIR");
     }
-    fuzz::PlaceFixtureFile(settings.BoardsPath.str() + "FBOARDS.DAT", inst, drive, bytes);
+    fuzz::PlaceFixtureFile(settings.BoardsPath.str() + "FBOARDS.DAT", layout, bytes);
   }
   std::size_t next = 0;
   for (const auto& s : sections)
-    if (s.tag == 'D' && next < listings.size()) fuzz::PlaceFixtureFile(listings[next++], inst, drive, s.bytes);
+    if (s.tag == 'D' && next < listings.size()) fuzz::PlaceFixtureFile(listings[next++], layout, s.bytes);
 
   const fuzz::TreeSnapshot before = fixtures::SnapshotTree(scratch);
   const fuzz::ChildEnd end = fuzz::RunInChild(inst, logs, 10, [&] {
@@ -120,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // says so and ends with code 1.
   fuzz::CheckEndedAsReported(end, [](const fuzz::ChildEnd& e) { return e.code == 1 && !e.err.empty(); });
   const bool header_placed = !settings.HeaderFile.view().empty() &&
-                             !fuzz::FixtureHostPath(settings.HeaderFile.view(), inst, drive).empty();
+                             !layout.PlaceOf(settings.HeaderFile.view()).empty();
   if (header_placed && header.size() > kMostHeader && header.find('\x1a') > kMostHeader)
     fuzz::Check(end.code != 0, "a header of more than 1 MiB is not copied whole");
   if (end.code == 0) {

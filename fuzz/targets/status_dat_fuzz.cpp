@@ -1,12 +1,13 @@
 // status.dat read as a call reads it: only a whole first record is read,
 // and the user directory it gives is the short string at 814, within its
 // 255 characters, exactly as stored.
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "hobrin/bbs_records.h"
 #include "hobrin/caller_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::WriteFile(fuzz::WorkDir() / "status.dat", fuzz::AsText(data, size));
+  fixtures::WriteFile(fuzz::WorkDir() / "status.dat", fuzz::AsText(data, size));
   std::string user_dir;
   const bool failed =
       fuzz::RaisesRunError([&] { user_dir = hobrin::ReadStatusFile(fuzz::WorkDir().string() + "/"); });

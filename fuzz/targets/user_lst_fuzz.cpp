@@ -5,6 +5,7 @@
 
 #include "common/real48.h"
 #include "common/record_layout.h"
+#include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
 #include "hobrin/bbs_records.h"
 #include "platform/record_file.h"
@@ -12,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kSize = hobrin::kUserRecordSize;
   const auto file = fuzz::WorkDir() / "user.lst";
-  fuzz::WriteFile(file, fuzz::AsText(data, size));
+  fixtures::WriteFile(file, fuzz::AsText(data, size));
   platform::RecordFile users;
   fuzz::Check(!users.TryOpen(file.string(), kSize), "user.lst opens");
   const std::size_t records = size / kSize;

@@ -1,6 +1,6 @@
 // Quorvane's start: --help and --version answered first; then read the
 // settings, and run unattended ("AUTO" or "auto" on the command line) or open
-// the menu application. It sits above both the list generation and the menu
+// the menu screen. It sits above both the list generation and the menu
 // screen, so neither needs to know of the other.
 #pragma once
 

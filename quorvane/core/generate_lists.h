@@ -1,5 +1,6 @@
 // One complete generation of FList.txt, TOP10.MSG and TOP10.CLR, and of the
-// exports asked for, shared by the unattended run and the shell's Go command.
+// exports asked for, shared by the unattended run and the menu screen's Go
+// command.
 #pragma once
 
 #include <string_view>

@@ -7,7 +7,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::array<std::int32_t, 12> kMonthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<std::int32_t, 12> MonthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 std::int32_t Pair(const std::array<std::uint8_t, 8>& date, std::size_t at) {
   const auto digit = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
@@ -22,7 +22,7 @@ std::int32_t DayNumber(std::int32_t year, std::int32_t month, std::int32_t day) 
   std::int32_t days = (year - 1980) * 365 + day;
   // A month past December counts as December.
   const std::int32_t months_before = month > 12 ? 11 : month - 1;
-  for (std::int32_t m = 0; m < months_before; ++m) days += kMonthDays[static_cast<std::size_t>(m)];
+  for (std::int32_t m = 0; m < months_before; ++m) days += MonthDays[static_cast<std::size_t>(m)];
   return days;
 }
 

@@ -1,4 +1,4 @@
-// The interactive menu application.
+// The menu screen: opened, run until Quit, and the terminal given back.
 #pragma once
 
 #include "quorvane/core/export_files.h"

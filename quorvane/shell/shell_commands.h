@@ -1,4 +1,6 @@
-// The commands of the menu screen.
+// The commands of the menu screen, under the names and numbers the design
+// gives them (PascalCase, as ARCHITECTURE.md's naming rule says); the
+// framework's own commands are tui::kCm*.
 #pragma once
 
 #include <cstdint>

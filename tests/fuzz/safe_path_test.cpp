@@ -1,13 +1,16 @@
 // The whole-program fuzz targets hand paths from their input to a real run
 // as root: what keeps that run inside its scratch folder must hold.
 #include "fuzz/support/program_run.h"
-#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <string>
+
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/host_layout.h"
 
 namespace {
 
@@ -62,28 +65,32 @@ TEST(SafeDosPath, KeepsARunOnDriveCOrBelowItsFolder) {
   } while (std::next_permutation(bytes.begin(), bytes.end()));
 }
 
-TEST(FixtureHostPath, StaysInsideTheInstallation) {
-  const std::filesystem::path cwd = "/scratch/inst", drive = "/scratch/inst/C";
-  EXPECT_EQ(fuzz::FixtureHostPath("C:\\BBS\\FBOARDS.DAT", cwd, drive), "/scratch/inst/C/BBS/FBOARDS.DAT");
-  EXPECT_EQ(fuzz::FixtureHostPath("door.sys", cwd, drive), "/scratch/inst/door.sys");
-  for (const char* refused : {"C:\\..\\x", "..\\x", "D:\\x", "C:\\", ""})
-    EXPECT_TRUE(fuzz::FixtureHostPath(refused, cwd, drive).empty()) << refused;
-  EXPECT_TRUE(fuzz::FixtureHostPath(std::string("C:\\A\0B", 6), cwd, drive).empty());
+TEST(HostLayoutPlaceOf, StaysInsideTheInstallation) {
+  const fixtures::HostLayout layout{"/scratch/inst", "/scratch/inst/C"};
+  EXPECT_EQ(layout.PlaceOf("C:\\BBS\\FBOARDS.DAT"), "/scratch/inst/C/BBS/FBOARDS.DAT");
+  EXPECT_EQ(layout.PlaceOf("c:/BBS/./FBOARDS.DAT"), "/scratch/inst/C/BBS/FBOARDS.DAT");
+  EXPECT_EQ(layout.PlaceOf("door.sys"), "/scratch/inst/door.sys");
+  for (const char* refused : {"C:\\..\\x", "..\\x", "D:\\x", "C:\\", ""}) {
+    EXPECT_TRUE(layout.PlaceOf(refused).empty()) << refused;
+    EXPECT_THROW(layout.HostPathOf(refused), std::invalid_argument) << refused;
+  }
+  EXPECT_TRUE(layout.PlaceOf(std::string("C:\\A\0B", 6)).empty());
 }
 
 TEST(PlaceFixtureFile, WritesWhatHasAPlaceAndSkipsWhatHasNone) {
   const std::filesystem::path root = testing::TempDir() + "/place-fixture-test";
   std::filesystem::remove_all(root);
   const auto cwd = root / "inst", drive = root / "inst/C";
-  fuzz::PlaceFixtureFile("C:\\BBS\\TEXT\\HEADER.TXT", cwd, drive, "Welcome\r\n");
-  EXPECT_EQ(testsupport::ReadBytes(drive / "BBS/TEXT/HEADER.TXT"), "Welcome\r\n");
-  fuzz::PlaceFixtureFile("door.sys", cwd, drive, "COM1:");
-  EXPECT_EQ(testsupport::ReadBytes(cwd / "door.sys"), "COM1:");
+  const fixtures::HostLayout layout{cwd, drive};
+  fuzz::PlaceFixtureFile("C:\\BBS\\TEXT\\HEADER.TXT", layout, "Welcome\r\n");
+  EXPECT_EQ(fixtures::ReadFile(drive / "BBS/TEXT/HEADER.TXT"), "Welcome\r\n");
+  fuzz::PlaceFixtureFile("door.sys", layout, "COM1:");
+  EXPECT_EQ(fixtures::ReadFile(cwd / "door.sys"), "COM1:");
   // A name too long for the host, a folder in the way, a place outside: nothing.
-  fuzz::PlaceFixtureFile("C:\\" + std::string(300, 'N') + "\\X", cwd, drive, "x");
-  fuzz::PlaceFixtureFile("C:\\BBS", cwd, drive, "x");
+  fuzz::PlaceFixtureFile("C:\\" + std::string(300, 'N') + "\\X", layout, "x");
+  fuzz::PlaceFixtureFile("C:\\BBS", layout, "x");
   EXPECT_TRUE(std::filesystem::is_directory(drive / "BBS"));
-  fuzz::PlaceFixtureFile("..\\outside", cwd, drive, "x");
+  fuzz::PlaceFixtureFile("..\\outside", layout, "x");
   EXPECT_FALSE(std::filesystem::exists(root / "outside"));
   std::filesystem::remove_all(root);
 }

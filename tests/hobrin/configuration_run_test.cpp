@@ -8,7 +8,7 @@
 
 namespace {
 
-using testsupport::ReadBytes;
+using fixtures::ReadFile;
 namespace fs = std::filesystem;
 
 constexpr const char* kBanner = "--------=[ Hobrin Ver. 1.0 ]=--------\n";
@@ -40,14 +40,14 @@ TEST_P(ConfigurationRun, StoresTheCleanedPathsAndNothingElse) {
   for (std::size_t i = 0; i < before.Reserved.size(); ++i) before.Reserved[i] = static_cast<std::uint8_t>(0xA0 + i);
   hobrin_fixtures::StoreExecutableSettings(program, before);
   ::chmod(program.c_str(), 0751);
-  const std::string exe_before = ReadBytes(program);
+  const std::string exe_before = ReadFile(program);
 
   const auto r = RunAt("1994-03-07 10:00:00", {"/C", "ignored"}, c.typed_fd + "\n" + c.typed_bbs + "\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, kBanner + Shown(kFdPrompt, c.read_fd, c.stored_fd) + Shown(kBbsPrompt, c.read_bbs, c.stored_bbs) +
                        "\n");
 
-  const std::string exe_after = ReadBytes(program);
+  const std::string exe_after = ReadFile(program);
   ASSERT_EQ(exe_after.size(), exe_before.size()) << "the file keeps its length";
   const std::size_t at = BlockOffset(exe_after);
   ASSERT_NE(at, std::string::npos);
@@ -122,7 +122,7 @@ class TooLongPath : public HobrinRun, public ::testing::WithParamInterface<TooLo
 
 TEST_P(TooLongPath, IsRefusedAndNothingIsStored) {
   const TooLongCase& c = GetParam();
-  const std::string before = ReadBytes(program);
+  const std::string before = ReadFile(program);
   const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, c.typed_fd + "\n" + c.typed_bbs + "\n");
   EXPECT_EQ(r.exit_code, 3) << r.out << r.err;
   EXPECT_NE(r.out.find("\nRuntime error 003 at 000B:"), std::string::npos) << r.out;
@@ -135,7 +135,7 @@ TEST_P(TooLongPath, IsRefusedAndNothingIsStored) {
   if (c.typed_bbs.empty()) {
     EXPECT_EQ(r.out.find("Please Enter Full Path To BBS"), std::string::npos) << r.out;
   }
-  EXPECT_TRUE(ReadBytes(program) == before) << "the program file changed";
+  EXPECT_TRUE(ReadFile(program) == before) << "the program file changed";
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "node"), fs::directory_iterator()), 1);
 }
 
@@ -173,39 +173,39 @@ TEST_F(HobrinRun, TheNextRunUsesStoredHostPaths) {
 
 TEST_F(HobrinRun, AReadOnlyProgramFileIsNotRewritten) {
   ::chmod(program.c_str(), 0555);
-  const std::string before = ReadBytes(program);
+  const std::string before = ReadFile(program);
   const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
   EXPECT_EQ(r.exit_code, 103);
   EXPECT_NE(r.out.find("Runtime error 103 at "), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadBytes(program), before);
+  EXPECT_EQ(ReadFile(program), before);
 }
 
 TEST_F(HobrinRun, AProgramInAReadOnlyFolderIsNotReplaced) {
-  const std::string before = ReadBytes(program);
+  const std::string before = ReadFile(program);
   ::chmod((dir / "node").c_str(), 0555);
   const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
   ::chmod((dir / "node").c_str(), 0755);
   EXPECT_EQ(r.exit_code, 103);
   EXPECT_NE(r.out.find("Runtime error 103 at "), std::string::npos) << r.out;
-  EXPECT_EQ(ReadBytes(program), before);
+  EXPECT_EQ(ReadFile(program), before);
 }
 
 // A program file without its settings block cannot store the paths: the run
 // says so (error 100, the file read to its end without the block) and the
 // file stays as it was.
 TEST_F(HobrinRun, WithoutTheMarkerInTheFileNothingIsWrittenAndTheRunFailsWith100) {
-  std::string exe = ReadBytes(program);
+  std::string exe = ReadFile(program);
   const std::size_t at = BlockOffset(exe);
   ASSERT_NE(at, std::string::npos);
   exe[at + 1] = 'X';
-  testsupport::WriteBytes(program, exe);
+  fixtures::WriteFile(program, exe);
   const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
   EXPECT_EQ(r.exit_code, 100) << r.err;
   EXPECT_NE(r.out.find("D:\\BBS\\\nRuntime error 100 at "), std::string::npos) << r.out;
   EXPECT_TRUE(r.err.starts_with("hobrin: cannot read " + fs::canonical(program).string() + ": ")) << r.err;
   EXPECT_NE(r.err.find("settings block"), std::string::npos) << r.err;
-  EXPECT_TRUE(ReadBytes(program) == exe) << "the program file changed";
+  EXPECT_TRUE(ReadFile(program) == exe) << "the program file changed";
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "node"), fs::directory_iterator()), 1);
 }
 
@@ -244,13 +244,13 @@ TEST_F(HobrinRun, APackagedCopyIsRefusedWithError5AndTheWayToMakeTheBbsCopy) {
       fs::create_directories(program.parent_path());
       fs::copy_file(installed, program);
     }
-    const std::string before = ReadBytes(installed);
+    const std::string before = ReadFile(installed);
 
     const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
     if (!c.refused) {
       EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
       EXPECT_EQ(hobrin_fixtures::ReadExecutableSettings(program).FdPath.view(), "D:\\FD\\");
-      EXPECT_TRUE(ReadBytes(installed) == before) << "the installed file changed";
+      EXPECT_TRUE(ReadFile(installed) == before) << "the installed file changed";
       continue;
     }
     EXPECT_EQ(r.exit_code, 5) << r.out << r.err;
@@ -263,14 +263,14 @@ TEST_F(HobrinRun, APackagedCopyIsRefusedWithError5AndTheWayToMakeTheBbsCopy) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
-    EXPECT_TRUE(ReadBytes(installed) == before) << "the program file changed";
+    EXPECT_TRUE(ReadFile(installed) == before) << "the program file changed";
     EXPECT_EQ(std::distance(fs::directory_iterator(installed.parent_path()), fs::directory_iterator()), 1);
   }
   fs::remove_all(root);
 }
 
 TEST(HobrinExecutable, HoldsTheMarkerExactlyOnce) {
-  const std::string exe = ReadBytes(testsupport::BuiltProgram("hobrin"));
+  const std::string exe = ReadFile(testsupport::BuiltProgram("hobrin"));
   const std::string marker("\x08I.D-AREA", 9);
   const std::size_t first = exe.find(marker);
   ASSERT_NE(first, std::string::npos);

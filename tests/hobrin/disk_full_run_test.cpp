@@ -13,7 +13,7 @@
 
 namespace {
 
-using testsupport::ReadBytes;
+using fixtures::ReadFile;
 namespace fs = std::filesystem;
 
 constexpr const char* kHistory = "C:\\FD\\inbound.his";
@@ -82,7 +82,7 @@ TEST_F(DiskFull, ALogonWhoseRecordDoesNotFitLeavesTheHistoryWhole) {
   // Compared whole, but not printed whole: the history is a page long.
   EXPECT_TRUE(Read(kHistory) == history) << "inbound.his changed; now " << Read(kHistory).size() << " bytes";
   EXPECT_EQ(Read(kLastCall), lastcall);
-  EXPECT_EQ(ReadBytes(dir / "node" / "bbs1.inf"), "");
+  EXPECT_EQ(ReadFile(dir / "node" / "bbs1.inf"), "");
 
   // The caller's logoff finds nothing to correct and touches nothing.
   EXPECT_EQ(Logoff("1994-03-07 10:30:00").exit_code, 106);
@@ -106,13 +106,13 @@ TEST_F(DiskFull, ConfigurationThatCannotWriteItsCopyLeavesTheProgramAsItWas) {
   fs::permissions(copy, fs::status(program).permissions());
   program = copy;
   Fill(dir / "bin");
-  const std::string before = ReadBytes(program);
+  const std::string before = ReadFile(program);
 
   const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, "d:\\fd\nd:\\bbs\n");
   EXPECT_EQ(r.exit_code, 101) << r.out << r.err;
   EXPECT_NE(r.out.find("D:\\BBS\\\nRuntime error 101 at "), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("No space left on device; the paths are not stored"), std::string::npos) << r.err;
-  EXPECT_TRUE(ReadBytes(program) == before) << "the program file changed";
+  EXPECT_TRUE(ReadFile(program) == before) << "the program file changed";
   std::vector<std::string> entries;
   for (const auto& e : fs::directory_iterator(dir / "bin")) entries.push_back(e.path().filename().string());
   std::sort(entries.begin(), entries.end());

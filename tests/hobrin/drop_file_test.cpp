@@ -8,11 +8,11 @@
 
 #include "common/line_reader.h"
 #include "fixtures/hobrin/installation.h"
-#include "tests/hobrin/drop_file_forms.h"
+#include "fixtures/support/file_bytes.h"
 #include "hobrin/caller_data.h"
 #include "hobrin/text_numbers.h"
+#include "tests/hobrin/drop_file_forms.h"
 #include "tests/support/provided.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/stop_of.h"
 
 namespace {
@@ -179,7 +179,7 @@ TEST_P(RealDropFiles, GiveTheCallerAPersonReadsInThem) {
   // elsewhere has none, and the drop-file forms of our own cover their quirks.
   if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no real-world door.sys files at " << folder;
   const RealCase& c = GetParam();
-  const auto data = FromText(testsupport::ReadBytes(folder / c.file));
+  const auto data = FromText(fixtures::ReadFile(folder / c.file));
   EXPECT_EQ(data.ConnectionValue, c.connection);
   EXPECT_EQ(data.CallerName.view(), c.name);
   EXPECT_EQ(data.CallerCity.view(), c.city);

@@ -8,8 +8,8 @@
 namespace {
 
 using hobrin_fixtures::Installation;
-using testsupport::ReadBytes;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 namespace fs = std::filesystem;
 
 constexpr const char* kHistory = "C:\\FD\\inbound.his";
@@ -44,7 +44,7 @@ TEST_F(FailedLogon, ItsLogoffStopsWith106AndLeavesFrontDoorAndTheStateFileAlone)
 
   const auto logon = Logon("1994-03-07 10:00:00");
   ASSERT_EQ(logon.exit_code, 106) << logon.out << logon.err;
-  ASSERT_EQ(ReadBytes(State()), "") << "the logon created the state file before it failed";
+  ASSERT_EQ(ReadFile(State()), "") << "the logon created the state file before it failed";
   ASSERT_EQ(Read(kHistory), history);
 
   // The BBS writes a good door.sys for the logoff; the state file is still
@@ -60,7 +60,7 @@ TEST_F(FailedLogon, ItsLogoffStopsWith106AndLeavesFrontDoorAndTheStateFileAlone)
   EXPECT_EQ(HistoryAt(0).CallerName.view(), "-- inbound history --");
   EXPECT_EQ(Read(kLastCall), lastcall);
   ASSERT_TRUE(fs::is_regular_file(State()));
-  EXPECT_EQ(ReadBytes(State()), "");
+  EXPECT_EQ(ReadFile(State()), "");
 
   // The node's next call goes through as any other.
   ASSERT_EQ(Logon("1994-03-07 11:00:00").exit_code, 0);
@@ -78,14 +78,14 @@ class IncompleteStateFile : public FailedLogon, public ::testing::WithParamInter
 
 TEST_P(IncompleteStateFile, IsRefusedByALogoffWithCallerData) {
   Install(Node());
-  WriteBytes(State(), GetParam());
+  WriteFile(State(), GetParam());
   const std::string history = Read(kHistory), lastcall = Read(kLastCall);
   const auto r = Logoff("1994-03-07 10:20:00");
   EXPECT_EQ(r.exit_code, 106) << r.out << r.err;
   EXPECT_NE(r.err.find("bbs1.inf"), std::string::npos) << r.err;
   EXPECT_EQ(Read(kHistory), history);
   EXPECT_EQ(Read(kLastCall), lastcall);
-  EXPECT_EQ(ReadBytes(State()), GetParam());
+  EXPECT_EQ(ReadFile(State()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, IncompleteStateFile,
@@ -99,7 +99,7 @@ TEST_F(FailedLogon, WithoutCallerDataTheEmptyStateFileIsTheNormalCase) {
   Install(Node());
   const std::string history = Read(kHistory), lastcall = Read(kLastCall);
   ASSERT_EQ(Logon("1994-03-07 10:00:00").exit_code, 0);
-  ASSERT_EQ(ReadBytes(State()), "");
+  ASSERT_EQ(ReadFile(State()), "");
   const auto r = Logoff("1994-03-07 10:20:00");
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_FALSE(fs::exists(State()));

@@ -13,7 +13,7 @@
 namespace {
 
 using testsupport::HostFault;
-using testsupport::ReadBytes;
+using fixtures::ReadFile;
 namespace fs = std::filesystem;
 
 constexpr const char* kHistory = "C:\\FD\\inbound.his";
@@ -64,7 +64,7 @@ std::string StateTextAtRun() {
 class FailedWrite : public HobrinRun, public ::testing::WithParamInterface<FaultRow> {
  protected:
   fs::path State() const { return dir / "node" / "bbs1.inf"; }
-  std::string StateBytes() const { return fs::is_regular_file(State()) ? ReadBytes(State()) : "<none>"; }
+  std::string StateBytes() const { return fs::is_regular_file(State()) ? ReadFile(State()) : "<none>"; }
   testsupport::ProgramResult Start(Step run, const std::vector<HostFault>& faults) const {
     const auto env = faults.empty() ? std::vector<std::string>{} : testsupport::FaultEnvironment(faults);
     switch (run) {
@@ -86,7 +86,7 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
     ASSERT_EQ(logon.exit_code, 0) << logon.err;
   }
   const std::string history = Read(kHistory), lastcall = Read(kLastCall), state = StateBytes();
-  const std::string exe = ReadBytes(program);
+  const std::string exe = ReadFile(program);
 
   const auto r = Start(row.run, row.faults);
   EXPECT_EQ(r.exit_code, row.exit_code) << r.out << r.err;
@@ -102,7 +102,7 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   }
 
   // The program file, and nothing beside it but the node's own files.
-  EXPECT_TRUE(ReadBytes(program) == exe) << "the program file changed";
+  EXPECT_TRUE(ReadFile(program) == exe) << "the program file changed";
   for (const auto& e : fs::directory_iterator(dir / "node")) {
     const std::string name = e.path().filename().string();
     EXPECT_TRUE(name == "hobrin" || name == "door.sys" || name == "bbs1.inf") << "left beside it: " << name;

@@ -13,10 +13,11 @@
 
 #include "common/record_layout.h"
 #include "fixtures/hobrin/installation.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "hobrin/history_records.h"
 #include "tests/support/provided.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 
 // "YYYY-MM-DD hh:mm:ss" of a count of seconds since 1970, in UTC.
@@ -31,7 +32,7 @@ inline std::string UtcText(std::int64_t seconds) {
 
 class HobrinRun : public ::testing::Test {
  protected:
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   std::filesystem::path program = dir / "node" / "hobrin";
 
   void SetUp() override {
@@ -78,7 +79,7 @@ class HobrinRun : public ::testing::Test {
   }
 
   std::filesystem::path Host(const std::string& dos_name) const { return Layout().HostPathOf(dos_name); }
-  std::string Read(const std::string& dos_name) const { return testsupport::ReadBytes(Host(dos_name)); }
+  std::string Read(const std::string& dos_name) const { return fixtures::ReadFile(Host(dos_name)); }
   bool Exists(const std::string& dos_name) const { return std::filesystem::exists(Host(dos_name)); }
 
   std::int64_t HistoryCount() const {

@@ -11,9 +11,9 @@ TEST_F(HobrinRun, AUserDirectoryHoldingANulByteIsPathNotFound) {
   hobrin_fixtures::Installation installation;
   Install(installation);
   // Cut at the NUL, "C:\BBS\" + "user.lst" would be a file of the BBS folder.
-  testsupport::WriteBytes(Host("C:\\BBS\\status.dat"),
+  fixtures::WriteFile(Host("C:\\BBS\\status.dat"),
                           hobrin_fixtures::StatusFileBytes(std::string("C:\\BBS\\\0USERS\\", 14)));
-  testsupport::WriteBytes(Host("C:\\BBS\\user.lst"), hobrin_fixtures::UserListBytes({{0, 0}, {10, 20}}));
+  fixtures::WriteFile(Host("C:\\BBS\\user.lst"), hobrin_fixtures::UserListBytes({{0, 0}, {10, 20}}));
   const std::string history = Read("C:\\FD\\inbound.his"), last_call = Read("C:\\FD\\lastcall.fd");
 
   const auto r = Logon("1994-03-07 09:05:03");

@@ -2,9 +2,9 @@
 // standard output, with exit code 0, opening and changing nothing; every
 // other first word keeps its run mode.
 #include "common/package_info.h"
+#include "fixtures/support/tree_snapshot.h"
 #include "hobrin_run.h"
 #include "tests/support/run_in_terminal.h"
-#include "fixtures/support/tree_snapshot.h"
 
 namespace {
 
@@ -83,14 +83,14 @@ TEST_F(HobrinRun, SettingsShowsTheStoredNamesWithControlBytesEscaped) {
   block.BbsPath = std::string_view("E:\\CAF\x82\\");
   block.DropFileName = std::string_view("DORINFO1.DEF\x7f");
   hobrin_fixtures::StoreExecutableSettings(program, block);
-  const std::string exe_before = testsupport::ReadBytes(program);
+  const std::string exe_before = fixtures::ReadFile(program);
   const auto r = RunAt("1994-03-07 10:00:00", {"--settings"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "FrontDoor directory  D:\\MAIL\\^[[2J^GFD\\\n"
                    "BBS directory        E:\\CAF\x82\\\n"
                    "Drop file            DORINFO1.DEF^?\n"
                    "Program file         " + fs::canonical(program).string() + "\n");
-  EXPECT_EQ(testsupport::ReadBytes(program), exe_before);
+  EXPECT_EQ(fixtures::ReadFile(program), exe_before);
 }
 
 // By hand on a terminal: no clearing, no cursor positions, no colour.
@@ -134,14 +134,14 @@ class HelpNamesTheGuide : public ::testing::TestWithParam<GuideCase> {};
 
 TEST_P(HelpNamesTheGuide, OfTheInstallationThatRuns) {
   const GuideCase& c = GetParam();
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   const fs::path bin = dir / "opt" / "bbs" / "bin";
   fs::create_directories(bin);
   fs::copy_file(testsupport::BuiltProgram(c.program), bin / c.program);
   const fs::path guide = (bin / std::string(common::kDocDirFromBinDir) / "setup.md").lexically_normal();
   if (c.docs_beside) {
     fs::create_directories(guide.parent_path());
-    testsupport::WriteBytes(guide, "# guide\n");
+    fixtures::WriteFile(guide, "# guide\n");
   }
   const auto r = testsupport::RunProgram({{(bin / c.program).string(), "--help"}, {}, {}, "", dir / ""});
   ASSERT_EQ(r.exit_code, 0) << r.err;

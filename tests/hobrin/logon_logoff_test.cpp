@@ -10,8 +10,8 @@ using hobrin_fixtures::Caller;
 using hobrin_fixtures::Installation;
 using hobrin_fixtures::StandardDoorSys;
 using hobrin_fixtures::User;
-using testsupport::ReadBytes;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 
 constexpr const char* kUserList = "C:\\BBS\\user.lst";
 constexpr const char* kHistory = "C:\\FD\\inbound.his";
@@ -61,7 +61,7 @@ TEST_F(HobrinRun, RemoteCallIsAddedAtLogonAndCorrectedAtLogoff) {
             "Date   : 3/7/1994\n"
             "Time   : 9:5:3\n"
             "To FrontDoor Inbound History Log.\n");
-  EXPECT_EQ(ReadBytes(dir / "node" / "bbs1.inf"), std::to_string(t_on) + "\r\n122880\r\n256512\r\n3\r\n");
+  EXPECT_EQ(ReadFile(dir / "node" / "bbs1.inf"), std::to_string(t_on) + "\r\n122880\r\n256512\r\n3\r\n");
 
   ASSERT_EQ(HistoryCount(), 4);
   EXPECT_EQ(Read(kHistory).substr(0, 306), history_before) << "the records before it are kept";
@@ -94,7 +94,7 @@ TEST_F(HobrinRun, RemoteCallIsAddedAtLogonAndCorrectedAtLogoff) {
   EXPECT_EQ(Read(kLastCall).substr(84), lastcall_before.substr(84)) << "the mailer's part and record 1 are kept";
 
   // The caller moved files; the BBS updated the totals.
-  WriteBytes(Host(kUserList), hobrin_fixtures::UserListBytes({{0, 0}, {182.5, 1274.5}}));
+  WriteFile(Host(kUserList), hobrin_fixtures::UserListBytes({{0, 0}, {182.5, 1274.5}}));
   const std::int64_t off = on + 1060;
   const auto logoff = Logoff(UtcText(off));
   ASSERT_EQ(logoff.exit_code, 0) << logoff.out << logoff.err;
@@ -122,7 +122,7 @@ TEST_F(HobrinRun, LocalCallLeavesFrontDoorsFilesUntouched) {
   ASSERT_EQ(logon.exit_code, 0) << logon.err;
   EXPECT_EQ(logon.out, "Hobrin Ver. 1.0\n");
   const std::int64_t on = EpochOf(1994, 3, 7, 9, 5, 3);
-  EXPECT_EQ(ReadBytes(dir / "node" / "bbs1.inf"),
+  EXPECT_EQ(ReadFile(dir / "node" / "bbs1.inf"),
             std::to_string(on & 0xFFFF) + "\r\n122880\r\n256512\r\n3\r\n");
   const auto logoff = Logoff("1994-03-07 10:00:00");
   ASSERT_EQ(logoff.exit_code, 0) << logoff.err;
@@ -141,7 +141,7 @@ TEST_F(HobrinRun, ADropFileNameOtherThanDoorSysReadsNoCallerData) {
   const auto logon = Logon("1994-03-07 09:05:03");
   ASSERT_EQ(logon.exit_code, 0) << logon.err;
   EXPECT_EQ(logon.out, "Hobrin Ver. 1.0\n");
-  EXPECT_EQ(ReadBytes(dir / "node" / "bbs1.inf"), "") << "the state file stays empty";
+  EXPECT_EQ(ReadFile(dir / "node" / "bbs1.inf"), "") << "the state file stays empty";
   const auto logoff = Logoff("1994-03-07 10:00:00");
   ASSERT_EQ(logoff.exit_code, 0) << logoff.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "node" / "bbs1.inf"));
@@ -156,7 +156,7 @@ TEST_F(HobrinRun, EmptyNodeTextUsesBbsInfAndEmptyHistoryStartsAtRecordZero) {
   Install(installation);
   const auto logon = RunAt("1994-03-07 09:05:03", {"/O"});
   ASSERT_EQ(logon.exit_code, 0) << logon.err;
-  const std::string state = ReadBytes(dir / "node" / "bbs.inf");
+  const std::string state = ReadFile(dir / "node" / "bbs.inf");
   EXPECT_TRUE(state.ends_with("\r\n0\r\n"));
   ASSERT_EQ(HistoryCount(), 1);
   EXPECT_EQ(HistoryAt(0).CallerName.view(), "JOHN SMITH (User #1)");
@@ -181,7 +181,7 @@ TEST_P(CallCorrection, LogoffWritesTheCallsOwnFigures) {
   const CallCase& c = GetParam();
   Install(Node({}, {{0, 0}, c.at_logon}));
   ASSERT_EQ(Logon(UtcText(c.logon_utc)).exit_code, 0);
-  WriteBytes(Host(kUserList), hobrin_fixtures::UserListBytes({{0, 0}, c.at_logoff}));
+  WriteFile(Host(kUserList), hobrin_fixtures::UserListBytes({{0, 0}, c.at_logoff}));
   const auto r = Logoff(UtcText(c.logoff_utc));
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const hobrin::HistoryRecord rec = HistoryAt(3);
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HobrinRun, HalfKilobytesAreWrittenAsWholeBytesInTheStateFile) {
   Install(Node({}, {{0, 0}, {1.5, 0.00048828125}}));
   ASSERT_EQ(Logon("1994-03-07 09:05:03").exit_code, 0);
-  const std::string state = ReadBytes(dir / "node" / "bbs1.inf");
+  const std::string state = ReadFile(dir / "node" / "bbs1.inf");
   EXPECT_NE(state.find("\r\n1536\r\n1\r\n3\r\n"), std::string::npos) << state;
 }
 
@@ -228,7 +228,7 @@ TEST_F(HobrinRun, HistoryOfMoreThan65535RecordsKeepsTheWholeRecordNumber) {
   installation.blank_history_records = 70000;
   Install(installation);
   ASSERT_EQ(Logon("1994-03-07 09:05:03").exit_code, 0);
-  EXPECT_TRUE(ReadBytes(dir / "node" / "bbs1.inf").ends_with("\r\n70003\r\n"));
+  EXPECT_TRUE(ReadFile(dir / "node" / "bbs1.inf").ends_with("\r\n70003\r\n"));
   const auto r = Logoff("1994-03-07 09:06:03");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(HistoryCount(), 70004);

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ScratchDir;
+using fixtures::ScratchDir;
 
 struct CopyCase {
   const char* what;
@@ -31,7 +32,7 @@ TEST_P(PackagedCopyTable, IsTheInstalledPathOnly) {
   const CopyCase& c = GetParam();
   ScratchDir root;
   fs::create_directories((root / c.installed).parent_path());
-  testsupport::WriteBytes(root / c.installed, "program");
+  fixtures::WriteFile(root / c.installed, "program");
   for (const char* link : c.links) {
     const std::string l = link;
     const auto eq = l.find('=');

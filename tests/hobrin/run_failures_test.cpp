@@ -11,8 +11,8 @@
 namespace {
 
 using hobrin_fixtures::Installation;
-using testsupport::ReadBytes;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 namespace fs = std::filesystem;
 
 constexpr const char* kHistory = "C:\\FD\\inbound.his";
@@ -46,7 +46,7 @@ TEST_P(RunFailure, StopsWithItsNumberAndWritesNothingToFrontDoor) {
   if (c.change_disk) c.change_disk(Layout(), node);
   const std::string history = Exists(kHistory) ? Read(kHistory) : "";
   const std::string lastcall = Exists(kLastCall) ? Read(kLastCall) : "";
-  const std::string state = fs::is_regular_file(node / "bbs1.inf") ? ReadBytes(node / "bbs1.inf") : "";
+  const std::string state = fs::is_regular_file(node / "bbs1.inf") ? ReadFile(node / "bbs1.inf") : "";
 
   const auto r = c.logon ? Logon("1994-03-07 10:00:00") : Logoff("1994-03-07 10:00:00");
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
@@ -66,8 +66,8 @@ TEST_P(RunFailure, StopsWithItsNumberAndWritesNothingToFrontDoor) {
   }
   switch (c.state) {
     case StateFile::Absent: EXPECT_FALSE(fs::is_regular_file(node / "bbs1.inf")); break;
-    case StateFile::Empty: EXPECT_EQ(ReadBytes(node / "bbs1.inf"), ""); break;
-    case StateFile::AsBefore: EXPECT_EQ(ReadBytes(node / "bbs1.inf"), state); break;
+    case StateFile::Empty: EXPECT_EQ(ReadFile(node / "bbs1.inf"), ""); break;
+    case StateFile::AsBefore: EXPECT_EQ(ReadFile(node / "bbs1.inf"), state); break;
   }
 }
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StateFile::Absent},
         FailureCase{"state_file_line_not_a_number", false, nullptr,
                     [](Disk, const fs::path& node) {
-                      WriteBytes(node / "bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n");
+                      WriteFile(node / "bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n");
                     },
                     106, StateFile::AsBefore},
         FailureCase{"saved_record_past_the_end", false, nullptr,

@@ -9,8 +9,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ReadBytes;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -20,7 +20,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // The script block that starts with the hook's own first two lines.
 std::string GuideHookScript() {
-  const std::string guide = ReadBytes(testsupport::SourceDir() / "docs" / "setup.md");
+  const std::string guide = ReadFile(testsupport::SourceDir() / "docs" / "setup.md");
   const std::size_t start = guide.find("#!/bin/sh\n# /srv/bbs/bin/call-hook");
   if (start == std::string::npos) return "";
   const std::size_t end = guide.find("```", start);
@@ -41,9 +41,9 @@ class GuideHook : public HobrinRun {
     std::string ours = Replaced(script, "/srv/bbs/bin/hobrin", program.string());
     ours = Replaced(ours, "/srv/dos/c", (dir / "C").string());
     ours = Replaced(ours, "/var/log/bbs", log_dir.string());
-    WriteBytes(hook, ours);
+    WriteFile(hook, ours);
     fs::create_directories(dir / "tools");
-    WriteBytes(dir / "tools" / "logger", "#!/bin/sh\necho \"$*\" >>'" + (dir / "logger.txt").string() + "'\n");
+    WriteFile(dir / "tools" / "logger", "#!/bin/sh\necho \"$*\" >>'" + (dir / "logger.txt").string() + "'\n");
     ::chmod((dir / "tools" / "logger").c_str(), 0755);
     hobrin_fixtures::Installation installation;
     installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
@@ -59,11 +59,11 @@ class GuideHook : public HobrinRun {
     return testsupport::RunProgram(run);
   }
   std::string Logged() const {
-    return fs::exists(dir / "logger.txt") ? ReadBytes(dir / "logger.txt") : "";
+    return fs::exists(dir / "logger.txt") ? ReadFile(dir / "logger.txt") : "";
   }
   std::string NodeLog() const {
     const fs::path p = log_dir / "hobrin-node1.log";
-    return fs::exists(p) ? ReadBytes(p) : "";
+    return fs::exists(p) ? ReadFile(p) : "";
   }
 };
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using testsupport::ReadBytes;
+using fixtures::ReadFile;
 
 constexpr int kNodes = 16;
 
@@ -22,7 +22,7 @@ TEST_F(HobrinRun, SimultaneousLogonsAndLogoffsLoseNoRecord) {
     hobrin_fixtures::Caller caller;
     caller.name = "CALLER " + std::to_string(n);
     caller.user_number = std::to_string(n);
-    testsupport::WriteBytes(dir / ("node" + std::to_string(n)) / "door.sys",
+    fixtures::WriteFile(dir / ("node" + std::to_string(n)) / "door.sys",
                             hobrin_fixtures::DoorSysText(hobrin_fixtures::StandardDoorSys(caller)));
   }
   auto all_nodes = [&](bool logon, const std::string& utc) {
@@ -44,7 +44,7 @@ TEST_F(HobrinRun, SimultaneousLogonsAndLogoffsLoseNoRecord) {
   std::vector<int> record_of(kNodes + 1, -1);
   for (int n = 1; n <= kNodes; ++n) {
     const std::string node = std::to_string(n);
-    const std::string state = ReadBytes(dir / ("node" + node) / ("bbs" + node + ".inf"));
+    const std::string state = ReadFile(dir / ("node" + node) / ("bbs" + node + ".inf"));
     const int index = std::stoi(state.substr(state.rfind("\r\n", state.size() - 3) + 2));
     record_of[n] = index;
     EXPECT_EQ(HistoryAt(index).CallerName.view(), "CALLER " + std::to_string(n) + " (User #" + std::to_string(n) + ")")
@@ -56,7 +56,7 @@ TEST_F(HobrinRun, SimultaneousLogonsAndLogoffsLoseNoRecord) {
   // Everyone uploaded 1 K more.
   std::vector<hobrin_fixtures::User> after;
   for (int n = 0; n <= kNodes; ++n) after.push_back({10.0 * n + 1, 0});
-  testsupport::WriteBytes(Host("C:\\BBS\\user.lst"), hobrin_fixtures::UserListBytes(after));
+  fixtures::WriteFile(Host("C:\\BBS\\user.lst"), hobrin_fixtures::UserListBytes(after));
   all_nodes(false, "1994-03-07 10:05:00");
   ASSERT_EQ(HistoryCount(), 2 + kNodes);
   for (int i = 2; i < 2 + kNodes; ++i) {

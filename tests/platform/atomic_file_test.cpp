@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 
 namespace platform {
 namespace {
 
-using testsupport::ReadBytes;
-using testsupport::ScratchDir;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::ScratchDir;
+using fixtures::WriteFile;
 
 std::span<const std::uint8_t> Bytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -18,10 +19,10 @@ std::span<const std::uint8_t> Bytes(std::string_view s) {
 
 TEST(AtomicFile, ReplacesTheFileOfAnyCaseAndKeepsItsMode) {
   ScratchDir dir;
-  WriteBytes(dir / "Flist.cnf", "old");
+  WriteFile(dir / "Flist.cnf", "old");
   ::chmod((dir / "Flist.cnf").c_str(), 0640);
   ASSERT_FALSE(ReplaceFileAtomically("FList.cnf", Bytes("new contents")));
-  EXPECT_EQ(ReadBytes(dir / "Flist.cnf"), "new contents");
+  EXPECT_EQ(ReadFile(dir / "Flist.cnf"), "new contents");
   struct stat st;
   ASSERT_EQ(::stat((dir / "Flist.cnf").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -33,16 +34,16 @@ TEST(AtomicFile, ReplacesTheFileOfAnyCaseAndKeepsItsMode) {
 
 TEST(AtomicFile, FollowsASymbolicLink) {
   ScratchDir dir;
-  WriteBytes(dir / "real/FList.cnf", "old");
+  WriteFile(dir / "real/FList.cnf", "old");
   std::filesystem::create_symlink(dir / "real/FList.cnf", dir / "FList.cnf");
   ASSERT_FALSE(ReplaceFileAtomically("FList.cnf", Bytes("new")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "FList.cnf"));
-  EXPECT_EQ(ReadBytes(dir / "real/FList.cnf"), "new");
+  EXPECT_EQ(ReadFile(dir / "real/FList.cnf"), "new");
 }
 
 TEST(AtomicFile, FailureLeavesTheOldFileWhole) {
   ScratchDir dir;
-  WriteBytes(dir / "FList.cnf", "old");
+  WriteFile(dir / "FList.cnf", "old");
   const auto missing_folder = ReplaceFileAtomically("nodir\\FList.cnf", Bytes("new"));
   ASSERT_TRUE(missing_folder);
   EXPECT_EQ(missing_folder->error, 3);
@@ -52,7 +53,7 @@ TEST(AtomicFile, FailureLeavesTheOldFileWhole) {
     EXPECT_TRUE(ReplaceFileAtomically("FList.cnf", Bytes("new")));
     ::chmod(dir.path().c_str(), 0755);
   }
-  EXPECT_EQ(ReadBytes(dir / "FList.cnf"), "old");
+  EXPECT_EQ(ReadFile(dir / "FList.cnf"), "old");
 }
 
 }  // namespace

@@ -3,20 +3,21 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 
 namespace platform {
 namespace {
 
-using testsupport::ScratchDir;
-using testsupport::WriteBytes;
+using fixtures::ScratchDir;
+using fixtures::WriteFile;
 
 class DosPath : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes(dir / "BBS/FBOARDS.DAT", "x");
-    WriteBytes(dir / "BBS/Files/uploads.dir", "x");
-    WriteBytes(dir / "FList.cnf", "x");
+    WriteFile(dir / "BBS/FBOARDS.DAT", "x");
+    WriteFile(dir / "BBS/Files/uploads.dir", "x");
+    WriteFile(dir / "FList.cnf", "x");
     ::setenv("DOSDRIVE_C", dir.path().c_str(), 1);
     ::unsetenv("DOSDRIVE_D");
   }
@@ -59,7 +60,7 @@ TEST_F(DosPath, ExistingNamesMatchWithoutLetterCase) {
 }
 
 TEST_F(DosPath, ExactMatchIsPreferred) {
-  WriteBytes(dir / "flist.cnf", "y");
+  WriteFile(dir / "flist.cnf", "y");
   EXPECT_EQ(ResolveExisting("flist.cnf").host, "flist.cnf");
   EXPECT_EQ(ResolveExisting("FList.cnf").host, "FList.cnf");
 }

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ class FileAccess : public ::testing::TestWithParam<AccessCase> {};
 // A file without any write bit is read-only for every user, the superuser
 // included, as the read-only attribute is on DOS.
 TEST_P(FileAccess, FollowsTheWriteBits) {
-  testsupport::ScratchDir dir;
-  testsupport::WriteBytes(dir / "hobrin", "x");
+  fixtures::ScratchDir dir;
+  fixtures::WriteFile(dir / "hobrin", "x");
   ::chmod((dir / "hobrin").c_str(), GetParam().mode);
   EXPECT_EQ(platform::IsWritable((dir / "hobrin").string()), GetParam().writable);
 }
@@ -28,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FileAccess,
                                            AccessCase{0444, false}, AccessCase{0400, false}));
 
 TEST(FileAccessMissing, AMissingFileIsNotWritable) {
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   EXPECT_FALSE(platform::IsWritable((dir / "none").string()));
 }
 

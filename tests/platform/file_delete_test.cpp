@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "tests/support/stop_of.h"
 
 namespace {
@@ -16,8 +17,8 @@ struct DeleteCase {
 class FileDelete : public ::testing::TestWithParam<DeleteCase> {};
 
 TEST_P(FileDelete, DeletesByDosNameOrTellsWhy) {
-  testsupport::ScratchDir dir;
-  testsupport::WriteBytes(dir / "bbs3.inf", "1\r\n");
+  fixtures::ScratchDir dir;
+  fixtures::WriteFile(dir / "bbs3.inf", "1\r\n");
   std::filesystem::create_directory(dir / "folder");
   const auto failure = platform::TryDeleteFile(GetParam().dos_name);
   EXPECT_EQ(failure.has_value(), GetParam().error != 0);
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FileDelete,
                          [](const auto& p) { return std::string(p.param.what); });
 
 TEST(FileDeleteStop, DeleteStopsWithTheErrorNumber) {
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   const auto stop = testsupport::StopOf([] { platform::DeleteFile("bbs9.inf"); });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->failure.error, 2);

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/scratch_dir.h"
 #include "tests/support/stop_of.h"
 
 namespace {
@@ -17,7 +17,7 @@ bool Took(const std::optional<platform::Failure>& failure) { return !failure; }
 
 class FileLockTest : public ::testing::Test {
  protected:
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   int Open() {
     const int fd = ::open((dir / "inbound.his").c_str(), O_RDWR | O_CREAT, 0644);
     EXPECT_GE(fd, 0);

@@ -5,15 +5,16 @@
 
 #include <csignal>
 
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using testsupport::HostFault;
-using testsupport::ReadBytes;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 
 std::vector<std::string> Entries(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -22,7 +23,7 @@ std::vector<std::string> Entries(const std::filesystem::path& dir) {
   return names;
 }
 
-testsupport::ProgramResult Probe(const testsupport::ScratchDir& dir, std::vector<std::string> args,
+testsupport::ProgramResult Probe(const fixtures::ScratchDir& dir, std::vector<std::string> args,
                                  const std::vector<HostFault>& faults) {
   args.insert(args.begin(), OUTPUT_PROBE);
   return testsupport::RunProgram({args, testsupport::FaultEnvironment(faults), {}, "", dir.path()});
@@ -39,20 +40,20 @@ class ReplaceFault : public ::testing::TestWithParam<ReplaceRow> {};
 
 TEST_P(ReplaceFault, ReturnsTheErrorAndLeavesTheOldFileAlone) {
   const ReplaceRow& row = GetParam();
-  testsupport::ScratchDir dir;
-  WriteBytes(dir / "Flist.cnf", "old settings");
+  fixtures::ScratchDir dir;
+  WriteFile(dir / "Flist.cnf", "old settings");
   for (const char* op : {"replace", "replace-host"}) {
     const std::string target = std::string(op) == "replace" ? "FList.cnf" : (dir / "Flist.cnf").string();
     const auto r = Probe(dir, {op, target, "new settings"}, {row.fault});
     ASSERT_EQ(r.exit_code, 0) << op << "\n" << r.err;
     EXPECT_EQ(r.out, row.printed + "\n") << op;
-    EXPECT_EQ(ReadBytes(dir / "Flist.cnf"), "old settings") << op;
+    EXPECT_EQ(ReadFile(dir / "Flist.cnf"), "old settings") << op;
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Flist.cnf"}) << op;
   }
   // And without the fault it is replaced.
   const auto r = Probe(dir, {"replace", "FList.cnf", "new settings"}, {});
   EXPECT_EQ(r.out, "error=0 reason=\n");
-  EXPECT_EQ(ReadBytes(dir / "Flist.cnf"), "new settings");
+  EXPECT_EQ(ReadFile(dir / "Flist.cnf"), "new settings");
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Flist.cnf"});
 }
 
@@ -75,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A text output whose closing is skipped is still written, or the failure
 // is reported; a write that makes no progress does not spin.
 TEST(TextOutputFault, SkippedCloseStillWritesOrReports) {
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   auto r = Probe(dir, {"text", "out.txt", "all of it"}, {});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(ReadBytes(dir / "out.txt"), "all of it");
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "all of it");
 
   const struct {
     HostFault fault;
@@ -101,15 +102,15 @@ TEST(TextOutputFault, SkippedCloseStillWritesOrReports) {
 // still being written (here the same target staged twice in one run: the
 // second staging must not take the first one's file for a leftover).
 TEST(StagedOutputs, RemovesDeadRunsFilesButNotALiveOne) {
-  testsupport::ScratchDir dir;
-  WriteBytes(dir / "LIST.TXT", "old");
-  WriteBytes(dir / "LIST.TXT.dead01.tmp", "left by a killed run");
-  WriteBytes(dir / "LIST.TXT.dead02.old", "left by a killed run");
-  WriteBytes(dir / "OTHER.TXT.dead03.tmp", "another target's");
+  fixtures::ScratchDir dir;
+  WriteFile(dir / "LIST.TXT", "old");
+  WriteFile(dir / "LIST.TXT.dead01.tmp", "left by a killed run");
+  WriteFile(dir / "LIST.TXT.dead02.old", "left by a killed run");
+  WriteFile(dir / "OTHER.TXT.dead03.tmp", "another target's");
   const auto r = Probe(dir, {"staged", "LIST.TXT", "first\r\n", "list.txt", "second\r\n"}, {});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   // Both slots name the same file; the one staged last is renamed last.
-  EXPECT_EQ(ReadBytes(dir / "LIST.TXT"), "second\r\n");
+  EXPECT_EQ(ReadFile(dir / "LIST.TXT"), "second\r\n");
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"LIST.TXT", "OTHER.TXT.dead03.tmp"}));
 }
 
@@ -122,11 +123,11 @@ TEST(StagedOutputSignal, AKillBeforeTheCommitLeavesTheOldFileAndNothingBeside) {
     int number;
   } signals[] = {{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"INT", SIGINT}};
   for (const auto& sig : signals) {
-    testsupport::ScratchDir dir;
-    WriteBytes(dir / "FList.txt", "yesterday");
+    fixtures::ScratchDir dir;
+    WriteFile(dir / "FList.txt", "yesterday");
     const auto r = Probe(dir, {"staged-killed", sig.name, "FList.txt", "today"}, {});
     EXPECT_EQ(r.signal, sig.number) << sig.name << " exit " << r.exit_code << "\n" << r.err;
-    EXPECT_EQ(ReadBytes(dir / "FList.txt"), "yesterday") << sig.name;
+    EXPECT_EQ(ReadFile(dir / "FList.txt"), "yesterday") << sig.name;
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"FList.txt"}) << sig.name;
   }
 }

@@ -5,19 +5,20 @@
 
 #include <array>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "tests/support/stop_of.h"
 
 namespace platform {
 namespace {
 
-using testsupport::ReadBytes;
-using testsupport::ScratchDir;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::ScratchDir;
+using fixtures::WriteFile;
 
 TEST(RecordFile, ReadsWholeRecordsUntilTheEnd) {
   ScratchDir dir;
-  WriteBytes(dir / "DATA.DAT", "abcdefghi");
+  WriteFile(dir / "DATA.DAT", "abcdefghi");
   RecordFile f;
   f.Open("data.dat", 3);
   std::string seen;
@@ -33,7 +34,7 @@ TEST(RecordFile, ReadsWholeRecordsUntilTheEnd) {
 
 TEST(RecordFile, TryOpenReportsDosErrors) {
   ScratchDir dir;
-  WriteBytes(dir / "ro.dat", "x");
+  WriteFile(dir / "ro.dat", "x");
   ::chmod((dir / "ro.dat").c_str(), 0444);
   std::filesystem::create_directory(dir / "sub");
   RecordFile f;
@@ -48,7 +49,7 @@ TEST(RecordFile, TryOpenReportsDosErrors) {
 
 TEST(RecordFile, SeekAndWritePatchInPlace) {
   ScratchDir dir;
-  WriteBytes(dir / "his.dat", "AAAABBBBCCCC");
+  WriteFile(dir / "his.dat", "AAAABBBBCCCC");
   RecordFile f;
   f.Open("HIS.DAT", 4);
   std::array<std::uint8_t, 4> rec{};
@@ -61,7 +62,7 @@ TEST(RecordFile, SeekAndWritePatchInPlace) {
   f.Seek(3);
   f.Write(patch);
   f.Close();
-  EXPECT_EQ(ReadBytes(dir / "his.dat"), "AAAAxyzwCCCCxyzw");
+  EXPECT_EQ(ReadFile(dir / "his.dat"), "AAAAxyzwCCCCxyzw");
 }
 
 // A write the host refuses comes back to the caller with the host's words,
@@ -69,12 +70,12 @@ TEST(RecordFile, SeekAndWritePatchInPlace) {
 // takes the file back to whole records.
 TEST(RecordFile, AFailedWriteIsReportedAndTheFileCanBeCutBack) {
   ScratchDir dir;
-  WriteBytes(dir / "his.dat", "AAAABBBBCC");
+  WriteFile(dir / "his.dat", "AAAABBBBCC");
   RecordFile f;
   f.Open("his.dat", 4);
   const auto cut = f.TryTruncate(8);
   ASSERT_FALSE(cut) << cut->reason;
-  EXPECT_EQ(ReadBytes(dir / "his.dat"), "AAAABBBB");
+  EXPECT_EQ(ReadFile(dir / "his.dat"), "AAAABBBB");
   f.Seek(2);
   const std::array<std::uint8_t, 4> rec = {'C', 'C', 'C', 'C'};
   const auto written = f.TryWrite(rec);
@@ -102,8 +103,8 @@ TEST(RecordFile, AFailedWriteIsReportedAndTheFileCanBeCutBack) {
 // Record files are opened shared: the host BBS, the mailer and other copies
 // of our programs keep using them, and two opens see each other's writes.
 TEST(RecordFile, TwoOpensOfOneFileSeeEachOthersWrites) {
-  testsupport::ScratchDir dir;
-  testsupport::WriteBytes(dir / "shared.dat", std::string(8, '\0'));
+  fixtures::ScratchDir dir;
+  fixtures::WriteFile(dir / "shared.dat", std::string(8, '\0'));
   RecordFile a, b;
   a.Open("shared.dat", 4);
   b.Open("SHARED.DAT", 4);
@@ -133,7 +134,7 @@ TEST(RecordFileStop, AWriteThatCannotCompleteIsError101) {
 
 TEST(RecordFileStop, ShortRecordIsError100) {
   ScratchDir dir;
-  WriteBytes(dir / "cut.dat", "abcdefg");
+  WriteFile(dir / "cut.dat", "abcdefg");
   auto read_all = [] {
     RecordFile f;
     f.Open("cut.dat", 3);

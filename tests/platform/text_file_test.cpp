@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "tests/support/stop_of.h"
 
 namespace platform {
 namespace {
 
-using testsupport::ReadBytes;
-using testsupport::ScratchDir;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::ScratchDir;
+using fixtures::WriteFile;
 
 TEST(TextFile, WritesCrLfLinesAndReadsThemBack) {
   ScratchDir dir;
@@ -30,7 +31,7 @@ TEST(TextFile, WritesCrLfLinesAndReadsThemBack) {
   out.Write("\xB3");
   out.WriteLine("");
   out.Close();
-  EXPECT_EQ(ReadBytes(dir / "Out.Txt"), "first\r\n\xB3\r\n");
+  EXPECT_EQ(ReadFile(dir / "Out.Txt"), "first\r\n\xB3\r\n");
 
   TextInput in;
   in.Open("OUT.TXT");
@@ -42,11 +43,11 @@ TEST(TextFile, WritesCrLfLinesAndReadsThemBack) {
 
 TEST(TextFile, CreateEmptiesAnExistingFileOfAnotherCase) {
   ScratchDir dir;
-  WriteBytes(dir / "flist.txt", "old contents");
+  WriteFile(dir / "flist.txt", "old contents");
   TextOutput out;
   out.Create("FList.txt");
   out.Close();
-  EXPECT_EQ(ReadBytes(dir / "flist.txt"), "");
+  EXPECT_EQ(ReadFile(dir / "flist.txt"), "");
   EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt") && !std::filesystem::equivalent(dir / "FList.txt", dir / "flist.txt"));
 }
 
@@ -57,7 +58,7 @@ TEST(TextFile, LargeOutputIsWrittenWhole) {
   const std::string line(78, 'x');
   for (int i = 0; i < 5000; ++i) out.WriteLine(line);
   out.Close();
-  EXPECT_EQ(ReadBytes(dir / "big.txt").size(), 5000u * 80u);
+  EXPECT_EQ(ReadFile(dir / "big.txt").size(), 5000u * 80u);
 }
 
 // A caller that must undo other writes first gets the failure back.
@@ -79,7 +80,7 @@ TEST(TextFile, TryCloseHandsBackAWriteThatFails) {
   fine.Create((dir / "ok.txt").string());
   fine.WriteLine("1");
   EXPECT_FALSE(fine.TryClose());
-  EXPECT_EQ(ReadBytes(dir / "ok.txt"), "1\r\n");
+  EXPECT_EQ(ReadFile(dir / "ok.txt"), "1\r\n");
 }
 
 TEST(TextFileStop, CreateInMissingDirectoryIsError3) {
@@ -98,7 +99,7 @@ TEST(TextFileStop, CreateInMissingDirectoryIsError3) {
 // leaves nothing, and its target stays as it was.
 TEST(TextFileStop, AStopPassingOpenOutputsKeepsThePlainOneAndDropsTheStagedOne) {
   ScratchDir dir;
-  WriteBytes(dir / "TOP10.MSG", "yesterday");
+  WriteFile(dir / "TOP10.MSG", "yesterday");
   const auto stop = testsupport::StopOf([] {
     TextOutput plain;
     plain.Create("FList.txt");
@@ -111,8 +112,8 @@ TEST(TextFileStop, AStopPassingOpenOutputsKeepsThePlainOneAndDropsTheStagedOne) 
   });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->failure.file, "C:\\BBS\\FILES.DIR");
-  EXPECT_EQ(ReadBytes(dir / "FList.txt"), "Area 1\r\n");
-  EXPECT_EQ(ReadBytes(dir / "TOP10.MSG"), "yesterday");
+  EXPECT_EQ(ReadFile(dir / "FList.txt"), "Area 1\r\n");
+  EXPECT_EQ(ReadFile(dir / "TOP10.MSG"), "yesterday");
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -134,7 +135,7 @@ TEST(TextFile, ADeviceIsRefusedAsNoFile) {
 // A file that may never end is read only up to its limit.
 TEST(TextFileStop, ReadingPastTheLimitIsError5WithTheReasonGiven) {
   ScratchDir dir;
-  WriteBytes(dir / "HEADER.TXT", std::string(100, 'x') + "\r\n" + std::string(50, 'y'));
+  WriteFile(dir / "HEADER.TXT", std::string(100, 'x') + "\r\n" + std::string(50, 'y'));
   const auto stop = testsupport::StopOf([] {
     TextInput in;
     in.Open("HEADER.TXT");

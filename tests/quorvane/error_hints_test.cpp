@@ -16,8 +16,9 @@ class UnmappedDrive : public QuorvaneRun, public ::testing::WithParamInterface<D
 
 TEST_P(UnmappedDrive, StopNamesTheVariableToSet) {
   const DriveCase& c = GetParam();
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.settings.HeaderFile = c.header;
+  if (c.header[0] != 'C') installation.header_text.reset();  // no other drive has a place on this disk
   Install(installation);
   std::vector<std::string> env, unset;
   if (c.map_c)
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Drives, UnmappedDrive,
 // A list on a drive without its variable: the run ends at the list's
 // creation (path not found), and its line names the variable too.
 TEST_F(QuorvaneRun, AListOnAnUnmappedDriveNamesTheVariableToSet) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.settings.ClrListPath = "Q:\\";
   Install(installation);
   const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"},
@@ -55,7 +56,7 @@ TEST_F(QuorvaneRun, AListOnAnUnmappedDriveNamesTheVariableToSet) {
 }
 
 TEST_F(QuorvaneRun, AMappedDriveWithoutTheFileSaysNoSuchFile) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.header_text.reset();
   Install(installation);
   const auto r = Run();
@@ -67,7 +68,7 @@ TEST_F(QuorvaneRun, AMappedDriveWithoutTheFileSaysNoSuchFile) {
 // A damaged FList.cnf whose header name holds a screen-clearing sequence and
 // a bell: the stop's line shows them as ^[ and ^G.
 TEST_F(QuorvaneRun, ANameFromADamagedFileIsShownEscaped) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.settings.HeaderFile = "C:\\BBS\\\x1b[2J\x07HEAD.TXT";
   installation.header_text.reset();
   Install(installation);

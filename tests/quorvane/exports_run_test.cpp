@@ -20,7 +20,7 @@ class ExportsRun : public QuorvaneRun {
     if (exports_test::Tool("python3").empty()) BBS_SKIP_UNPROVIDED("Debian's python3 is not installed");
   }
   void InstallHostileBoard() {
-    fixtures::Installation installation = fixtures::BoardUnderCBbs();
+    quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
     installation.header_text = "Welcome to \x1b[1mThe Board\x1b[0m <b>&amp;</b>\r\n\xC9\xCD\xCD\xBB caf\x82\r\n";
     exports_test::AddHostileAreas(installation);
     Install(installation);
@@ -32,9 +32,9 @@ class ExportsRun : public QuorvaneRun {
   }
   void PlantYesterdaysExports() {
     std::filesystem::create_directories(dir / "www");
-    testsupport::WriteBytes(dir / "www/list.html", "yesterday's page\n");
-    testsupport::WriteBytes(dir / "www/list.json", "{\"yesterday\": true}\n");
-    testsupport::WriteBytes(dir / "www/list.txt", "yesterday's text\r\n");
+    fixtures::WriteFile(dir / "www/list.html", "yesterday's page\n");
+    fixtures::WriteFile(dir / "www/list.json", "{\"yesterday\": true}\n");
+    fixtures::WriteFile(dir / "www/list.txt", "yesterday's text\r\n");
   }
 };
 
@@ -58,8 +58,8 @@ TEST_F(ExportsRun, TheJsonDocumentHoldsEveryAreaFileTopEntryAndTotal) {
       "header Welcome to ^[[1mThe Board^[[0m <b>&amp;</b>",
       "header \u2554\u2550\u2550\u2557 caf\u00e9",
       "area|1|Tools & <Utilities>|10|4|1792|1",
-      "file|HOSTILE.ZIP|1024|1024|" + fixtures::DateDaysAgo(1) + "|20" + fixtures::DateDaysAgo(1).substr(6, 2) +
-          "-" + fixtures::DateDaysAgo(1).substr(0, 2) + "-" + fixtures::DateDaysAgo(1).substr(3, 2) +
+      "file|HOSTILE.ZIP|1024|1024|" + quorvane_fixtures::DateDaysAgo(1) + "|20" + quorvane_fixtures::DateDaysAgo(1).substr(6, 2) +
+          "-" + quorvane_fixtures::DateDaysAgo(1).substr(0, 2) + "-" + quorvane_fixtures::DateDaysAgo(1).substr(3, 2) +
           "|42|42|new|<script>alert(1)</script> &amp; \"quoted\"",
       "file|ESC^[[2J.ZP|128|128|13-45-93|None|0|0|old|bell^G and cr^M here",
       "file|CAF\u00e9.ZIP|256|256|02-29-92|1992-02-29|0|300|old|Caf\u00e9 \u2591\u2592\u2593 box \u2500",
@@ -80,7 +80,7 @@ TEST_F(ExportsRun, TheUtf8TextIsFListTxtThroughTheCp437TableWithControlBytesShow
   ASSERT_EQ(Run(AllWords()).exit_code, 0);
   const auto check = ReadExport("utf8", dir / "www/list.txt", {(dir / "FList.txt").string()});
   EXPECT_EQ(check.out, "same text\n") << check.err;
-  const std::string text = testsupport::ReadBytes(dir / "www/list.txt");
+  const std::string text = fixtures::ReadFile(dir / "www/list.txt");
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
   EXPECT_EQ(text.find('\x07'), std::string::npos);
 }

@@ -1,14 +1,14 @@
 // Go on the menu screen writes the lists as the unattended run does: a Go
 // that stops leaves yesterday's lists as they were, one that completes
-// replaces all three. The shell runs headless in this process.
+// replaces all three. The menu screen (ListShell) runs headless in this process.
 #include <cstdlib>
 
+#include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/shell/list_shell.h"
 #include "quorvane/shell/shell_commands.h"
 #include "tests/quorvane/run_fixture.h"
 #include "tui/backend/headless_backend.h"
-#include "quorvane/core/generate_lists.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ class GoCommand : public QuorvaneRun {
 };
 
 TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
-  fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
+  quorvane_fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
   installation.areas.push_back(
       {"Second", "SECOND", "C:\\BBS\\", 1, {{"B.ZIP", "second area's file", 7, 1, "01-01-93"}}});
   Install(installation);
   PlantYesterdaysLists();
-  const std::string listing = testsupport::ReadBytes(dir / "C/BBS/SECOND.DIR");
+  const std::string listing = fixtures::ReadFile(dir / "C/BBS/SECOND.DIR");
   std::filesystem::remove(dir / "C/BBS/SECOND.DIR");
   const auto yesterday = Snapshot();
   ASSERT_TRUE(quorvane::LoadSettings());
@@ -51,7 +51,7 @@ TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
   EXPECT_TRUE(stopped);
   EXPECT_EQ(Snapshot(), yesterday);
 
-  testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", listing);
+  fixtures::WriteFile(dir / "C/BBS/SECOND.DIR", listing);
   Go();
   Go();  // a second Go writes the same lists again
   const auto today = Snapshot();

@@ -61,7 +61,7 @@ class HeaderBounds : public QuorvaneRun {
  protected:
   // The named pipe lies on drive D:, outside the folder whose files the
   // snapshots read (reading it there would wait for a writer).
-  testsupport::ScratchDir pipe_dir;
+  fixtures::ScratchDir pipe_dir;
   fs::path fifo = pipe_dir / "HEADER.TXT";
 
   void SetUp() override {
@@ -69,7 +69,7 @@ class HeaderBounds : public QuorvaneRun {
     PlantYesterdaysLists();
   }
   void MakeHeaderPipe() {
-    fixtures::Installation installation = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
+    quorvane_fixtures::Installation installation = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
     installation.settings.HeaderFile = "D:\\HEADER.TXT";
     installation.header_text.reset();
     Install(installation);
@@ -94,14 +94,14 @@ class HeaderBounds : public QuorvaneRun {
 };
 
 TEST_F(HeaderBounds, AHeaderFileOfMoreThanOneMibStopsTheRunAndKeepsYesterdaysLists) {
-  testsupport::WriteBytes(dir / kHeaderHost, HeaderOf(kMiB + 1));
+  fixtures::WriteFile(dir / kHeaderHost, HeaderOf(kMiB + 1));
   const auto yesterday = Snapshot();
   ExpectStoppedAndListsKept(Run(), yesterday);
 }
 
 TEST_F(HeaderBounds, AHeaderOfExactlyOneMibIsCopied) {
   const std::string header = HeaderOf(kMiB);
-  testsupport::WriteBytes(dir / kHeaderHost, header);
+  fixtures::WriteFile(dir / kHeaderHost, header);
   const auto r = Run();
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(Read("FList.txt").starts_with(header.substr(0, header.rfind("\r\n") + 2)));
@@ -138,7 +138,7 @@ TEST_F(HeaderBounds, APipeWithoutAWriterStopsTheRunAfterTheWait) {
 
 // A device is no header file: refused at once (\dev\zero would never end).
 TEST_F(HeaderBounds, ADeviceIsRefusedAsNoFile) {
-  fixtures::Installation installation = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
+  quorvane_fixtures::Installation installation = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
   installation.settings.HeaderFile = "D:\\dev\\zero";
   installation.header_text.reset();
   Install(installation);

@@ -10,7 +10,7 @@ using namespace std::string_view_literals;
 
 struct NulCase {
   const char* what;
-  void (*damage)(fixtures::Installation&);
+  void (*damage)(quorvane_fixtures::Installation&);
   const char* source;  // what the plain line on stderr names
 };
 
@@ -18,14 +18,14 @@ class NulInName : public QuorvaneRun, public ::testing::WithParamInterface<NulCa
 
 TEST_P(NulInName, IsPathNotFoundBeforeTheHostSeesIt) {
   const NulCase& c = GetParam();
-  fixtures::Installation installation = Board({{"A.ZIP", "a", 3, 1, "01-01-93"}});
+  quorvane_fixtures::Installation installation = Board({{"A.ZIP", "a", 3, 1, "01-01-93"}});
   Install(installation);
   // The damage goes into the settings and the table only: no host file can
   // carry a NUL byte in its name.
   c.damage(installation);
-  testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
-  testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", fixtures::AreaRecordBytes(installation.areas[0]));
-  const std::string settings_before = testsupport::ReadBytes(dir / "FList.cnf");
+  fixtures::WriteFile(dir / "FList.cnf", quorvane_fixtures::SettingsBytes(installation.settings));
+  fixtures::WriteFile(dir / "C/BBS/FBOARDS.DAT", quorvane_fixtures::AreaRecordBytes(installation.areas[0]));
+  const std::string settings_before = fixtures::ReadFile(dir / "FList.cnf");
   std::size_t entries_before = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries_before += e.exists();
 
@@ -36,7 +36,7 @@ TEST_P(NulInName, IsPathNotFoundBeforeTheHostSeesIt) {
   // Nothing was written in another file's place: the settings are as they were
   // and no new file appeared beside them. A run that stops places none of its
   // lists, not even those complete before the refused name.
-  EXPECT_EQ(testsupport::ReadBytes(dir / "FList.cnf"), settings_before);
+  EXPECT_EQ(fixtures::ReadFile(dir / "FList.cnf"), settings_before);
   std::size_t entries_after = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries_after += e.exists();
   EXPECT_EQ(entries_after, entries_before);
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The root of a drive has no parent: C:\..\ is C:\ itself.
 TEST_F(QuorvaneRun, DotDotAtTheRootOfADriveStaysThere) {
-  fixtures::Installation installation = Board({{"A.ZIP", "a", 3, 1, "01-01-93"}});
+  quorvane_fixtures::Installation installation = Board({{"A.ZIP", "a", 3, 1, "01-01-93"}});
   installation.settings.MsgListPath = "C:\\..\\";
   installation.settings.ClrListPath = "C:\\..\\..\\BBS\\..\\..\\BBS\\";
   Install(installation);

@@ -21,7 +21,7 @@ class InfoWords : public QuorvaneRun, public ::testing::WithParamInterface<Words
 
 TEST_P(InfoWords, AnswerOrUsualMeaning) {
   const WordsCase& c = GetParam();
-  fixtures::Installation installation = Board({{"ONE.ZIP", "One", 3, 1, "03-04-93"}});
+  quorvane_fixtures::Installation installation = Board({{"ONE.ZIP", "One", 3, 1, "03-04-93"}});
   if (!c.with_settings) installation.write_settings = false;
   Install(installation);
   const auto before = fixtures::SnapshotTree(dir.path());

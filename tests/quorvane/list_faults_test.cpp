@@ -24,7 +24,7 @@ class FaultRun : public QuorvaneRun {
   }
   void InstallBoard() {
     // Enough lines that FList.txt takes more than one write of its buffer.
-    std::vector<fixtures::FileEntry> files;
+    std::vector<quorvane_fixtures::FileEntry> files;
     files.reserve(2000);
     for (int i = 0; i < 2000; ++i)
       files.push_back({"F" + std::to_string(i) + ".ZIP", "file number " + std::to_string(i),

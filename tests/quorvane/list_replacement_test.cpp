@@ -22,7 +22,7 @@ bool IsTodaysTopList(const std::string& bytes) { return bytes.ends_with("Created
 class ListReplacement : public QuorvaneRun {
  protected:
   void InstallTwoAreas() {
-    fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
+    quorvane_fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}});
     installation.areas.push_back(
         {"Second", "SECOND", "C:\\BBS\\", 1, {{"B.ZIP", "second area's file", 7, 1, "01-01-93"}}});
     Install(installation);
@@ -107,19 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
 // permissions and, through a symbolic link, its place.
 TEST_F(ListReplacement, AnExistingListKeepsItsNameModeAndLink) {
   InstallTwoAreas();
-  testsupport::WriteBytes(dir / "flist.TXT", "yesterday\r\n");
+  fixtures::WriteFile(dir / "flist.TXT", "yesterday\r\n");
   ::chmod((dir / "flist.TXT").c_str(), 0604);
-  testsupport::WriteBytes(dir / "C/BBS/DOWNLOAD/top10.msg", "yesterday\r\n");
+  fixtures::WriteFile(dir / "C/BBS/DOWNLOAD/top10.msg", "yesterday\r\n");
   std::filesystem::create_symlink("DOWNLOAD/top10.msg", dir / "C/BBS/TOP10.MSG");
   ASSERT_EQ(Run().exit_code, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt") &&
                !std::filesystem::equivalent(dir / "FList.txt", dir / "flist.TXT"));
-  EXPECT_TRUE(IsTodaysList(testsupport::ReadBytes(dir / "flist.TXT")));
+  EXPECT_TRUE(IsTodaysList(fixtures::ReadFile(dir / "flist.TXT")));
   struct stat st;
   ASSERT_EQ(::stat((dir / "flist.TXT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "C/BBS/TOP10.MSG"));
-  EXPECT_TRUE(IsTodaysTopList(testsupport::ReadBytes(dir / "C/BBS/DOWNLOAD/top10.msg")));
+  EXPECT_TRUE(IsTodaysTopList(fixtures::ReadFile(dir / "C/BBS/DOWNLOAD/top10.msg")));
   EXPECT_EQ(NamesBesideLists(), std::vector<std::string>{});
 }
 
@@ -156,7 +156,7 @@ class FullDisk : public ListReplacement {
 };
 
 TEST_F(FullDisk, KeepsYesterdaysListsAndReports101) {
-  std::vector<fixtures::FileEntry> files;
+  std::vector<quorvane_fixtures::FileEntry> files;
   files.reserve(400);
   for (int i = 0; i < 400; ++i) files.push_back({"FILE" + std::to_string(i) + ".ZIP", "a file", 3, 8, "01-01-93"});
   Install(Board(std::move(files)));

@@ -21,7 +21,7 @@ class PageChecks : public QuorvaneRun {
   std::filesystem::path page;
 
   void WritePage() {
-    fixtures::Installation installation = fixtures::BoardUnderCBbs();
+    quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
     installation.header_text = "Welcome to \x1b[1mThe Board\x1b[0m </pre><b>&amp;</b>\r\n";
     exports_test::AddHostileAreas(installation);
     Install(installation);
@@ -58,14 +58,14 @@ TEST_F(PageChecks, ChromiumBuildsTheRowsLinksAndMarksAsText) {
   if (::geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");  // root has no sandbox to enter
   const auto browser = testsupport::RunProgram({args, {"HOME=" + dir.path().string()}, {}, "", {}});
   ASSERT_EQ(browser.exit_code, 0) << browser.err;
-  testsupport::WriteBytes(dir / "dom.html", browser.out);
+  fixtures::WriteFile(dir / "dom.html", browser.out);
   const auto dom = ReadExport("dom", dir / "dom.html");
   ASSERT_EQ(dom.exit_code, 0) << dom.err;
   const std::vector<std::string> lines = Lines(dom.out);
   const auto has = [&lines](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
-  const std::string yesterday = fixtures::DateDaysAgo(1);
+  const std::string yesterday = quorvane_fixtures::DateDaysAgo(1);
   const std::string iso = "20" + yesterday.substr(6, 2) + "-" + yesterday.substr(0, 2) + "-" + yesterday.substr(3, 2);
   const std::vector<std::string> expected = {
       "mark area-1",

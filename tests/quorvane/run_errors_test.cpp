@@ -12,7 +12,7 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 struct MissingCase {
   const char* what;
-  void (*damage)(fixtures::Installation&);
+  void (*damage)(quorvane_fixtures::Installation&);
   const char* shown;
   const char* remove;  // host path, under the scratch dir, taken away after installing
   friend void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
@@ -25,7 +25,7 @@ class MissingInput : public QuorvaneRun, public ::testing::WithParamInterface<Mi
 // none afterwards either.
 TEST_P(MissingInput, StopsWithTheNameAsFormedAndKeepsYesterdaysLists) {
   const MissingCase& c = GetParam();
-  fixtures::Installation installation = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
+  quorvane_fixtures::Installation installation = Board({{"A.ZIP", "a", 1, 1, "01-01-93"}});
   c.damage(installation);
   Install(installation);
   if (*c.remove) std::filesystem::remove_all(dir / c.remove);
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, MissingInput,
     ::testing::Values(
         // The table's name is shown in capitals, whatever was looked for.
-        MissingCase{"boards_table", [](fixtures::Installation&) {}, "C:\\BBS\\FBOARDS.DAT", "C/BBS/FBOARDS.DAT"},
+        MissingCase{"boards_table", [](quorvane_fixtures::Installation&) {}, "C:\\BBS\\FBOARDS.DAT", "C/BBS/FBOARDS.DAT"},
         MissingCase{"boards_directory", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
                     "C:\\NOWHERE\\FBOARDS.DAT", "C/NOWHERE"},
         MissingCase{"listing_without_backslash", [](auto& s) { s.areas[0].path = "C:\\BBS\\FILES"; },
@@ -68,12 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
-  fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 1, 1, "01-01-93"}});
+  quorvane_fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 1, 1, "01-01-93"}});
   installation.areas.push_back({"Second", "SECOND", "C:\\BBS\\", 1, {}});
   Install(installation);
   // The last area record is cut short: the complete one before it is listed.
-  const std::string boards = testsupport::ReadBytes(dir / "C/BBS/FBOARDS.DAT");
-  testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", boards.substr(0, 132 + 100));
+  const std::string boards = fixtures::ReadFile(dir / "C/BBS/FBOARDS.DAT");
+  fixtures::WriteFile(dir / "C/BBS/FBOARDS.DAT", boards.substr(0, 132 + 100));
   auto r = Run();
   EXPECT_EQ(r.exit_code, 100);
   EXPECT_TRUE(StartsWith(r.out.substr(r.out.find('\n') + 1), "Runtime error 100 at ")) << r.out;
@@ -81,21 +81,21 @@ TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
   EXPECT_NE(r.err.find("C:\\BBS\\fboards.dat"), std::string::npos) << r.err;
 
   // An empty listing file has no record 0.
-  testsupport::WriteBytes(dir / "C/BBS/FBOARDS.DAT", boards);
-  testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", "");
+  fixtures::WriteFile(dir / "C/BBS/FBOARDS.DAT", boards);
+  fixtures::WriteFile(dir / "C/BBS/SECOND.DIR", "");
   r = Run();
   EXPECT_EQ(r.exit_code, 100);
   EXPECT_NE(r.err.find("C:\\BBS\\SECOND.DIR"), std::string::npos) << r.err;
 
   // A listing whose length is not a whole number of records.
-  testsupport::WriteBytes(dir / "C/BBS/SECOND.DIR", std::string(147 + 20, ' '));
+  fixtures::WriteFile(dir / "C/BBS/SECOND.DIR", std::string(147 + 20, ' '));
   r = Run();
   EXPECT_EQ(r.exit_code, 100);
 }
 
 TEST_F(QuorvaneRun, ShortSettingsFileEndsTheStart) {
   Install(Board());
-  testsupport::WriteBytes(dir / "FList.cnf", std::string(209, '\0'));
+  fixtures::WriteFile(dir / "FList.cnf", std::string(209, '\0'));
   const auto r = Run();
   EXPECT_EQ(r.exit_code, 100);
   EXPECT_TRUE(StartsWith(r.out, "Runtime error 100 at ")) << r.out;
@@ -103,7 +103,7 @@ TEST_F(QuorvaneRun, ShortSettingsFileEndsTheStart) {
 }
 
 TEST_F(QuorvaneRun, UnwritableTopListDirectoryIsPathNotFound) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.settings.ClrListPath = "C:\\NONE\\";
   Install(installation);
   PlantYesterdaysLists();

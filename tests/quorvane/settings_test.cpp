@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/scratch_dir.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "tests/support/stop_of.h"
 
 namespace quorvane {
 namespace {
 
-using testsupport::ReadBytes;
-using testsupport::ScratchDir;
-using testsupport::WriteBytes;
+using fixtures::ReadFile;
+using fixtures::ScratchDir;
+using fixtures::WriteFile;
 
 std::string Record() {
   std::string r(210, '\0');
@@ -25,13 +26,13 @@ std::string Record() {
 
 TEST(Settings, RoundTripKeepsEveryByte) {
   ScratchDir dir;
-  WriteBytes(dir / "FLIST.CNF", Record() + "trailing bytes are ignored");
+  WriteFile(dir / "FLIST.CNF", Record() + "trailing bytes are ignored");
   Settings() = ListSettings{};
   ASSERT_TRUE(LoadSettings());
   EXPECT_EQ(Settings().BoardsPath.view(), "C:\\BBS\\");
   EXPECT_EQ(Settings().NewFileDays, 7);
   SaveSettings();
-  EXPECT_EQ(ReadBytes(dir / "FLIST.CNF"), Record());
+  EXPECT_EQ(ReadFile(dir / "FLIST.CNF"), Record());
 }
 
 TEST(Settings, MissingFileLeavesTheZeroRecord) {
@@ -39,12 +40,12 @@ TEST(Settings, MissingFileLeavesTheZeroRecord) {
   Settings() = ListSettings{};
   EXPECT_FALSE(LoadSettings());
   SaveSettings();
-  EXPECT_EQ(ReadBytes(dir / "FList.cnf"), std::string(210, '\0'));
+  EXPECT_EQ(ReadFile(dir / "FList.cnf"), std::string(210, '\0'));
 }
 
 TEST(Settings, ShortFileIsAReadError) {
   ScratchDir dir;
-  WriteBytes(dir / "FList.cnf", std::string(209, '\0'));
+  WriteFile(dir / "FList.cnf", std::string(209, '\0'));
   const auto stop = testsupport::StopOf([] { LoadSettings(); });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->failure.error, 100);

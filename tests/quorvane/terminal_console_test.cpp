@@ -21,7 +21,7 @@ TEST_F(QuorvaneRun, BannerIsLightMagentaThenLightGrey) {
 }
 
 TEST_F(QuorvaneRun, MissingFileClearsTheScreenAgainAndShowsTheNameAsGlyphs) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.settings.HeaderFile = "C:\\BBS\\\x81" "BER.TXT";  // CP437 0x81 is u with diaeresis
   installation.header_text.reset();
   Install(installation);
@@ -33,7 +33,7 @@ TEST_F(QuorvaneRun, MissingFileClearsTheScreenAgainAndShowsTheNameAsGlyphs) {
 }
 
 TEST_F(QuorvaneRun, NonUtf8TerminalGetsTheCp437Bytes) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.settings.HeaderFile = "C:\\\x81.TXT";
   installation.header_text.reset();
   Install(installation);

@@ -38,7 +38,7 @@ std::string Clr(const std::vector<std::string>& rows) {
 }
 
 TEST_F(QuorvaneRun, TopListsRankTiesInListingOrderAndSkipCountsPastTheLimit) {
-  fixtures::Installation installation = Board({
+  quorvane_fixtures::Installation installation = Board({
       {"FIVE.ZIP", "", 5, 1, "01-01-93"},
       {"TWELVECHARS1", "", 255, 1, "01-01-93"},
       {"PASTLIMIT.ZIP", "", 256, 1, "01-01-93"},
@@ -78,9 +78,9 @@ TEST_F(QuorvaneRun, NothingDownloadedGivesFramesOnly) {
 
 TEST_F(QuorvaneRun, ExistingTopListsAreReplaced) {
   Install(Board());
-  testsupport::WriteBytes(dir / "C/BBS/top10.msg", std::string(5000, 'x'));
+  fixtures::WriteFile(dir / "C/BBS/top10.msg", std::string(5000, 'x'));
   ASSERT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(testsupport::ReadBytes(dir / "C/BBS/top10.msg"), Msg({}));
+  EXPECT_EQ(fixtures::ReadFile(dir / "C/BBS/top10.msg"), Msg({}));
 }
 
 // A file may be named one space: it gets its row like any other, and the

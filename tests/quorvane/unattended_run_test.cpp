@@ -8,9 +8,9 @@ using expected::kCrLf;
 using expected::Sp;
 
 TEST_F(QuorvaneRun, WritesTheWholeFileList) {
-  fixtures::Installation installation = Board({
+  quorvane_fixtures::Installation installation = Board({
       {"FIRST.ZIP", "Three blocks", 5, 3, "03-04-93"},
-      {"SECOND.ZIP", "Four", 300, 4, fixtures::DateDaysAgo(2)},
+      {"SECOND.ZIP", "Four", 300, 4, quorvane_fixtures::DateDaysAgo(2)},
       {"THIRD.ZIP", "", 0, 1, "12-31-80"},
   });
   installation.header_text =
@@ -35,7 +35,7 @@ TEST_F(QuorvaneRun, WritesTheWholeFileList) {
 }
 
 TEST_F(QuorvaneRun, NoAreasGivesHeaderThenFooter) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.areas.clear();
   Install(installation);
   ASSERT_EQ(Run().exit_code, 0);
@@ -43,7 +43,7 @@ TEST_F(QuorvaneRun, NoAreasGivesHeaderThenFooter) {
 }
 
 TEST_F(QuorvaneRun, HeaderCopyStopsAtEndOfFileByte) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.areas.clear();
   installation.header_text = "kept\r\nhalf\x1Agone\r\nalso gone\r\n";
   Install(installation);
@@ -52,7 +52,7 @@ TEST_F(QuorvaneRun, HeaderCopyStopsAtEndOfFileByte) {
 }
 
 TEST_F(QuorvaneRun, EmptyHeaderSettingMeansNoHeader) {
-  fixtures::Installation installation = Board();
+  quorvane_fixtures::Installation installation = Board();
   installation.areas.clear();
   installation.settings.HeaderFile = "";
   installation.header_text.reset();
@@ -62,14 +62,14 @@ TEST_F(QuorvaneRun, EmptyHeaderSettingMeansNoHeader) {
 }
 
 TEST_F(QuorvaneRun, NamesMatchWithoutLetterCaseAndPrefixesAreUsedAsWritten) {
-  fixtures::Installation installation = Board({{"ONE.ZIP", "x", 1, 1, "01-01-93"}});
+  quorvane_fixtures::Installation installation = Board({{"ONE.ZIP", "x", 1, 1, "01-01-93"}});
   installation.areas[0].path = "C:\\BBS\\FILES";
   installation.areas[0].dir_name = "UPLOADS";
   Install(installation);
   installation.settings.BoardsPath = "c:\\Bbs\\";
   installation.settings.MsgListPath = "C:\\BBS\\TXT";  // no closing backslash: a prefix of the name
   installation.settings.ClrListPath = "";               // the current directory
-  testsupport::WriteBytes(dir / "FList.cnf", fixtures::SettingsBytes(installation.settings));
+  fixtures::WriteFile(dir / "FList.cnf", quorvane_fixtures::SettingsBytes(installation.settings));
   // The files on disk are in other letter cases than the names formed.
   std::filesystem::rename(dir / "C/BBS/FBOARDS.DAT", dir / "C/BBS/fboards.dat");
   std::filesystem::rename(dir / "C/BBS/FILESUPLOADS.DIR", dir / "C/BBS/filesuploads.dir");
@@ -93,8 +93,8 @@ TEST_F(QuorvaneRun, OnlyTheExactWordsSelectTheUnattendedRun) {
   }
 }
 
-TEST_F(QuorvaneRun, WithoutSettingsAutoOpensTheMenuInstead) {
-  fixtures::Installation installation = Board();
+TEST_F(QuorvaneRun, WithoutSettingsAutoOpensTheMenuScreenInstead) {
+  quorvane_fixtures::Installation installation = Board();
   installation.write_settings = false;
   Install(installation);
   const auto r = Run({"AUTO"});

@@ -2,12 +2,16 @@
 // checks what the calls returned and what reached the disk.
 #include <gtest/gtest.h>
 
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 namespace testsupport {
 namespace {
+
+using fixtures::ScratchDir;
+using fixtures::WriteFile;
 
 struct ProbeCase {
   const char* what;
@@ -23,7 +27,7 @@ class FaultLibrary : public ::testing::TestWithParam<ProbeCase> {};
 TEST_P(FaultLibrary, FailsTheChosenCallOnly) {
   const ProbeCase& c = GetParam();
   ScratchDir dir;
-  WriteBytes(dir / "old", "old");
+  WriteFile(dir / "old", "old");
   ProgramRun run;
   run.args = {FAULT_PROBE};
   for (const auto& a : c.probe_args) run.args.push_back(a);

@@ -1,4 +1,4 @@
-// The plain static text lays its text out as the coloured one of the shell
+// The plain static text lays its text out as the coloured one of the menu screen
 // does (one drawing serves both), in the normal static-text colour.
 #include "tui/static_text.h"
 

@@ -87,7 +87,7 @@ TEST_F(ShellHarness, OpensWithTheSettingsAndEscRewritesTheSameBytes) {
   original[92] = 0;
   original[133] = 40;
   original[174] = 7;
-  testsupport::WriteBytes(dir / "FList.cnf", original);
+  fixtures::WriteFile(dir / "FList.cnf", original);
   ASSERT_TRUE(quorvane::LoadSettings());
   std::string days_row, boards_row;
   screen.Push(tui::Event::Command(quorvane::CommandConfigure));

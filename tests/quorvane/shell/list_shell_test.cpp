@@ -15,7 +15,7 @@ namespace {
 
 using shelltest::ShellHarness;
 
-// The colour screen of the menu application, as PC attributes.
+// The menu screen's colours, as PC attributes.
 const screentest::Legend kShellColors{
     {'m', 0x70},  // black on light grey: menu bar, status line
     {'h', 0x74},  // red on light grey: their hot letters and keys
@@ -102,7 +102,7 @@ struct CommandCase {
 
 class ShellCommand : public ShellHarness, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(ShellCommand, HandledByTheShellOnlyWhenItsOwn) {
+TEST_P(ShellCommand, HandledByListShellOnlyWhenItsOwn) {
   const CommandCase& c = GetParam();
   screen.PushKey(tui::kKbEsc);  // closes a dialog, if one opened
   tui::Event e = tui::Event::Command(c.command);
@@ -141,9 +141,9 @@ struct KeysCase {
   bool about;  // the about box was seen
 };
 
-class ShellKeys : public ShellHarness, public ::testing::WithParamInterface<KeysCase> {};
+class MenuScreenKeys : public ShellHarness, public ::testing::WithParamInterface<KeysCase> {};
 
-TEST_P(ShellKeys, ReachTheirCommands) {
+TEST_P(MenuScreenKeys, ReachTheirCommands) {
   bool about_seen = false;
   GetParam().keys(screen);
   screen.PushStep([&] { about_seen = Row(8).find("Quorvane 2.0") != std::string::npos; });
@@ -158,7 +158,7 @@ TEST_P(ShellKeys, ReachTheirCommands) {
 
 // The about box lands at (18,6) of the desktop: its text on screen row 8.
 INSTANTIATE_TEST_SUITE_P(
-    Ways, ShellKeys,
+    Ways, MenuScreenKeys,
     ::testing::Values(
         KeysCase{"Alt-G", [](auto& s) { s.PushKey(tui::AltCode('G')); }, 1, false, false},
         KeysCase{"Alt-C", [](auto& s) { s.PushKey(tui::AltCode('C')); }, 0, true, false},

@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/shell/list_shell.h"
-#include "tests/support/scratch_dir.h"
 #include "tui/backend/headless_backend.h"
 
 namespace shelltest {
 
 class ShellHarness : public ::testing::Test {
  protected:
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   tui::HeadlessBackend screen{80, 25};
   int go_count = 0;
   quorvane::ListShell shell{screen, [this] { ++go_count; }};
@@ -25,7 +26,7 @@ class ShellHarness : public ::testing::Test {
   void TearDown() override { quorvane::Settings() = quorvane::ListSettings{}; }
 
   std::string Row(int y) const { return screen.Screen().RowText(y); }
-  std::string FileBytes() const { return testsupport::ReadBytes(dir / "FList.cnf"); }
+  std::string FileBytes() const { return fixtures::ReadFile(dir / "FList.cnf"); }
 
   // The screen positions of the configuration dialog's parts, 80x25.
  public:

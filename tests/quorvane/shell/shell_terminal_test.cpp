@@ -9,11 +9,12 @@
 
 #include "common/record_layout.h"
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "quorvane/core/list_settings.h"
 #include "tests/quorvane/shell/terminal_run.h"
 #include "tests/quorvane/shell/tmux_session.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ using shelltest::ShellQuote;
 using shelltest::TerminalRun;
 using shelltest::TmuxSession;
 
-fixtures::Installation Board() {
-  fixtures::Installation installation = fixtures::BoardUnderCBbs();
+quorvane_fixtures::Installation Board() {
+  quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
   installation.areas.push_back({"Files",
                                 "FILES",
                                 "C:\\BBS\\",
                                 10,
                                 {{"ONE.ZIP", "The first", 12, 3},
                                  {"TWO.ARJ", "The second", 40, 9},
-                                 {"NEW.ZIP", "Fresh", 1, 1, fixtures::DateDaysAgo(1)}}});
+                                 {"NEW.ZIP", "Fresh", 1, 1, quorvane_fixtures::DateDaysAgo(1)}}});
   return installation;
 }
 
@@ -119,8 +120,8 @@ TEST_F(TerminalRun, GoWritesWhatAnUnattendedRunWrites) {
   const auto shell = dir / "shell";
   std::filesystem::create_directories(unattended);
   std::filesystem::create_directories(shell);
-  fixtures::WriteInstallation(Board(), Layout(unattended));
-  fixtures::WriteInstallation(Board(), Layout(shell));
+  quorvane_fixtures::WriteInstallation(Board(), Layout(unattended));
+  quorvane_fixtures::WriteInstallation(Board(), Layout(shell));
   const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"},
                                           {"DOSDRIVE_C=" + (unattended / "C").string()}, {}, "", unattended});
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -131,14 +132,14 @@ TEST_F(TerminalRun, GoWritesWhatAnUnattendedRunWrites) {
   ASSERT_EQ(ExitCode(shell), 0);
   EXPECT_TRUE(ModesRestored(shell));
   for (const char* name : {"FList.txt", "C:\\BBS\\TOP10.MSG", "C:\\BBS\\TOP10.CLR"}) {
-    const std::string expected = testsupport::ReadBytes(Layout(unattended).HostPathOf(name));
+    const std::string expected = fixtures::ReadFile(Layout(unattended).HostPathOf(name));
     EXPECT_FALSE(expected.empty()) << name;
-    EXPECT_EQ(testsupport::ReadBytes(Layout(shell).HostPathOf(name)), expected) << name;
+    EXPECT_EQ(fixtures::ReadFile(Layout(shell).HostPathOf(name)), expected) << name;
   }
 }
 
 TEST_F(TerminalRun, GoWithoutBoardsFileEndsOnThePlainScreenWithCode2) {
-  fixtures::WriteInstallation(Board(), Layout(dir.path()));
+  quorvane_fixtures::WriteInstallation(Board(), Layout(dir.path()));
   std::filesystem::remove(Layout(dir.path()).HostPathOf("C:\\BBS\\FBOARDS.DAT"));
   StartProgram();
   ASSERT_TRUE(tmux.WaitFor("Configure"));
@@ -221,7 +222,7 @@ TEST_F(TerminalRun, NoColorMeansMonochrome) {
 TEST_F(TerminalRun, UnusableTerminalTypeIsSaidInOneLine) {
   StartProgram(dir.path(), "TERM=dumb");
   EXPECT_EQ(ExitCode(), 1);
-  const std::string err = testsupport::ReadBytes(dir / "stderr.txt");
+  const std::string err = fixtures::ReadFile(dir / "stderr.txt");
   EXPECT_NE(err.find("cannot place the cursor"), std::string::npos) << err;
   EXPECT_NE(err.find("FList.cnf was not found in " + dir.path().string()), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -235,8 +236,8 @@ struct NoTerminalCase {
 class NoTerminal : public ::testing::TestWithParam<NoTerminalCase> {};
 
 TEST_P(NoTerminal, OnePlainLineAndANonZeroCode) {
-  testsupport::ScratchDir dir;
-  if (GetParam().settings) testsupport::WriteBytes(dir / "FList.cnf", std::string(210, '\0'));
+  fixtures::ScratchDir dir;
+  if (GetParam().settings) fixtures::WriteFile(dir / "FList.cnf", std::string(210, '\0'));
   const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string()}, {}, {}, "", dir.path()});
   EXPECT_NE(r.exit_code, 0);
   EXPECT_EQ(r.out, "");

@@ -73,7 +73,7 @@ TEST_F(TerminalRun, ClicksComeThroughTmuxsOwnMouseHandling) {
   ASSERT_TRUE(tmux.WaitFor("Quit to DOS")) << tmux.Screen();
   tmux.ClientClick(5, 4);
   EXPECT_EQ(ExitCode(), 0);
-  EXPECT_EQ(testsupport::ReadBytes(dir / "FList.cnf").size(), 210u) << "closing the dialog saves the settings";
+  EXPECT_EQ(fixtures::ReadFile(dir / "FList.cnf").size(), 210u) << "closing the dialog saves the settings";
   EXPECT_TRUE(ModesRestored());
   ExpectModesGivenBack();
 }

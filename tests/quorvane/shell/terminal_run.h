@@ -11,16 +11,17 @@
 
 #include "common/record_layout.h"
 #include "fixtures/quorvane/installation.h"
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
 #include "quorvane/core/list_settings.h"
 #include "tests/quorvane/shell/tmux_session.h"
 #include "tests/support/run_program.h"
-#include "tests/support/scratch_dir.h"
 
 namespace shelltest {
 
 class TerminalRun : public ::testing::Test {
  protected:
-  testsupport::ScratchDir dir;
+  fixtures::ScratchDir dir;
   TmuxSession tmux;
 
   fixtures::HostLayout Layout(const std::filesystem::path& at) const { return {at, at / "C"}; }
@@ -42,12 +43,12 @@ class TerminalRun : public ::testing::Test {
   }
   int ExitCode() { return ExitCode(dir.path()); }
   bool ModesRestored(const std::filesystem::path& at) {
-    const std::string before = testsupport::ReadBytes(at / "stty.before");
+    const std::string before = fixtures::ReadFile(at / "stty.before");
     return !before.empty() && before == shelltest::WaitForLine(at / "stty.after") + "\n";
   }
   bool ModesRestored() { return ModesRestored(dir.path()); }
   quorvane::ListSettings SavedSettings() {
-    const std::string bytes = testsupport::ReadBytes(dir / "FList.cnf");
+    const std::string bytes = fixtures::ReadFile(dir / "FList.cnf");
     EXPECT_EQ(bytes.size(), 210u);
     quorvane::ListSettings s;
     common::Decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), s);

@@ -4,6 +4,46 @@
 
 namespace common {
 
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The digits after "$": a bit pattern of at most 32 bits, negated as one.
+std::optional<std::int32_t> ParseHexDigits(std::string_view digits, bool negative) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (const char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    v = (v << 4) | static_cast<std::uint64_t>(d);
+    if (v > 0xFFFFFFFFu) return std::nullopt;
+  }
+  auto pattern = static_cast<std::uint32_t>(v);
+  if (negative) pattern = 0u - pattern;
+  return static_cast<std::int32_t>(pattern);
+}
+
+// Decimal digits: the signed value must fit a longint.
+std::optional<std::int32_t> ParseDecimalDigits(std::string_view digits, bool negative) {
+  if (digits.empty()) return std::nullopt;
+  std::int64_t v = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+    if (v > 2147483648LL) return std::nullopt;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL || v < -2147483648LL) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -12,35 +52,8 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (i < text.size() && text[i] == '$') {
-    ++i;
-    if (i == text.size()) return std::nullopt;
-    std::uint64_t v = 0;
-    for (; i < text.size(); ++i) {
-      const char c = text[i];
-      int d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else return std::nullopt;
-      v = (v << 4) | static_cast<std::uint64_t>(d);
-      if (v > 0xFFFFFFFFu) return std::nullopt;
-    }
-    auto pattern = static_cast<std::uint32_t>(v);
-    if (negative) pattern = 0u - pattern;
-    return static_cast<std::int32_t>(pattern);
-  }
-  if (i == text.size()) return std::nullopt;
-  std::int64_t v = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-    if (v > 2147483648LL) return std::nullopt;
-  }
-  if (negative) v = -v;
-  if (v > 2147483647LL || v < -2147483648LL) return std::nullopt;
-  return static_cast<std::int32_t>(v);
+  if (i < text.size() && text[i] == '$') return ParseHexDigits(text.substr(i + 1), negative);
+  return ParseDecimalDigits(text.substr(i), negative);
 }
 
 std::string Decimal(std::int64_t v) { return std::to_string(v); }

@@ -60,6 +60,7 @@ void PutLastCallBlock(const LastCallBlock& block, std::array<std::uint8_t, kLast
 
 }  // namespace hobrin
 
+// clang-format off
 BBS_RECORD_LAYOUT(hobrin::HistoryRecord, hobrin::kHistoryRecordSize,
                   common::At(0, &hobrin::HistoryRecord::Year),
                   common::At(2, &hobrin::HistoryRecord::Month),
@@ -85,3 +86,4 @@ BBS_RECORD_LAYOUT(hobrin::LastCallBlock, hobrin::kLastCallBlockSize,
                   common::At(76, &hobrin::LastCallBlock::PhoneGroupB),
                   common::At(78, &hobrin::LastCallBlock::Unused78),
                   common::At(80, &hobrin::LastCallBlock::CallTime));
+// clang-format on

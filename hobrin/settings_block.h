@@ -35,6 +35,7 @@ std::ptrdiff_t FindSettingsBlock(std::span<const std::uint8_t> executable);
 
 }  // namespace hobrin
 
+// clang-format off
 BBS_RECORD_LAYOUT(hobrin::SettingsBlock, hobrin::kSettingsBlockSize,
                   common::At(0, &hobrin::SettingsBlock::Marker),
                   common::At(9, &hobrin::SettingsBlock::Filler),
@@ -42,3 +43,4 @@ BBS_RECORD_LAYOUT(hobrin::SettingsBlock, hobrin::kSettingsBlockSize,
                   common::At(301, &hobrin::SettingsBlock::BbsPath),
                   common::At(557, &hobrin::SettingsBlock::DropFileName),
                   common::At(813, &hobrin::SettingsBlock::Reserved));
+// clang-format on

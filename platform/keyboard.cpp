@@ -211,6 +211,28 @@ std::string ReadLineFrom(int fd, std::size_t max_chars, bool* cut) {
   return line;
 }
 
+namespace {
+
+// Takes the last character off the line and off the screen. A UTF-8
+// character goes as a whole: its continuation bytes, then its lead.
+void EraseLastChar(int fd, std::string& line, bool utf8) {
+  if (line.empty()) return;
+  while (utf8 && line.size() > 1 && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) line.pop_back();
+  line.pop_back();
+  Echo(fd, "\b \b");
+}
+
+// As the terminal would have: the signal, with the terminal given back
+// meanwhile (and `echo` shown first), then key by key again.
+void RaiseWithTerminalBack(TerminalMode& mode, int fd, std::string_view echo, int signal) {
+  mode.Restore();
+  if (!echo.empty()) Echo(fd, echo);
+  std::raise(signal);
+  mode.KeyByKey();
+}
+
+}  // namespace
+
 std::string EditLineOnTerminal(int fd, std::size_t max_chars, bool* cut) {
   TerminalMode mode(fd);
   if (!mode.ok()) return ReadLineFrom(fd, max_chars, cut);
@@ -221,13 +243,7 @@ std::string EditLineOnTerminal(int fd, std::size_t max_chars, bool* cut) {
   DropLfOfCrLf(fd, in);
   std::string line;
   bool dropped = false;
-  auto erase_one = [&] {
-    if (line.empty()) return;
-    // A UTF-8 character goes as a whole: its continuation bytes, then its lead.
-    while (utf8 && line.size() > 1 && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) line.pop_back();
-    line.pop_back();
-    Echo(fd, "\b \b");
-  };
+  auto erase_one = [&] { EraseLastChar(fd, line, utf8); };
   while (const auto b = in.Next()) {
     const unsigned char c = *b;
     if (IsLineEnd(c)) {
@@ -243,15 +259,9 @@ std::string EditLineOnTerminal(int fd, std::size_t max_chars, bool* cut) {
     } else if (IsKey(c, keys, VEOF)) {
       break;
     } else if (IsKey(c, keys, VINTR) || IsKey(c, keys, VQUIT)) {
-      // As the terminal would have: the signal, with the terminal given back.
-      mode.Restore();
-      Echo(fd, "\n");
-      std::raise(IsKey(c, keys, VINTR) ? SIGINT : SIGQUIT);
-      mode.KeyByKey();
+      RaiseWithTerminalBack(mode, fd, "\n", IsKey(c, keys, VINTR) ? SIGINT : SIGQUIT);
     } else if (IsKey(c, keys, VSUSP)) {
-      mode.Restore();
-      std::raise(SIGTSTP);
-      mode.KeyByKey();  // continued
+      RaiseWithTerminalBack(mode, fd, "", SIGTSTP);  // and on once continued
     } else if (c >= 0x20 && line.size() < max_chars) {
       line += static_cast<char>(c);
       Echo(fd, std::string_view(reinterpret_cast<const char*>(&c), 1));

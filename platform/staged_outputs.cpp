@@ -69,7 +69,9 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
     if (IsSideNameOf(e->d_name, base)) names.emplace_back(e->d_name);
   ::closedir(d);
   for (const std::string& name : names) {
-    const std::string path = dir + "/" + name;
+    std::string path = dir;
+    path += '/';
+    path += name;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());

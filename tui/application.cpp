@@ -79,17 +79,16 @@ bool Application::GetEvent(Event& event) {
 std::uint16_t Application::Execute(Group& modal_group) {
   modal_group.ResetEndState();
   modal_group.modal = true;
-  while (!modal_group.EndState()) {
+  for (;;) {
+    if (const std::optional<std::uint16_t> end = modal_group.EndState()) {
+      modal_group.modal = false;
+      return *end;
+    }
     Redraw();
     Event event;
-    if (!GetEvent(event)) {
-      modal_group.EndModal(&modal_group == this ? kCmQuit : kCmCancel);
-      break;
-    }
-    if (event.kind != kEvNothing) modal_group.HandleEvent(event);
+    if (!GetEvent(event)) modal_group.EndModal(&modal_group == this ? kCmQuit : kCmCancel);
+    else if (event.kind != kEvNothing) modal_group.HandleEvent(event);
   }
-  modal_group.modal = false;
-  return *modal_group.EndState();
 }
 
 std::uint16_t Application::ExecView(std::unique_ptr<Group>& view) {

@@ -7,14 +7,17 @@ namespace tui {
 DrawBuffer::DrawBuffer(int width, Cell fill) : cells_(static_cast<std::size_t>(width < 0 ? 0 : width), fill) {}
 
 void DrawBuffer::MoveChar(int x, std::uint8_t ch, std::uint8_t attr, int count) {
-  for (int i = 0; i < count; ++i)
-    if (Inside(x + i)) cells_[static_cast<std::size_t>(x + i)] = {ch, attr};
+  for (int i = 0; i < count; ++i) {
+    const int at = x + i;
+    if (Inside(at)) cells_[static_cast<std::size_t>(at)] = {ch, attr};
+  }
 }
 
 int DrawBuffer::MoveStr(int x, std::string_view cp437, std::uint8_t attr) {
   int n = 0;
   for (const char c : cp437) {
-    if (Inside(x + n)) cells_[static_cast<std::size_t>(x + n)] = {static_cast<std::uint8_t>(c), attr};
+    const int at = x + n;
+    if (Inside(at)) cells_[static_cast<std::size_t>(at)] = {static_cast<std::uint8_t>(c), attr};
     ++n;
   }
   return n;
@@ -28,7 +31,8 @@ int DrawBuffer::MoveCStr(int x, std::string_view marked, std::uint8_t normal, st
       high = !high;
       continue;
     }
-    if (Inside(x + n)) cells_[static_cast<std::size_t>(x + n)] = {static_cast<std::uint8_t>(c), high ? highlight : normal};
+    const int at = x + n;
+    if (Inside(at)) cells_[static_cast<std::size_t>(at)] = {static_cast<std::uint8_t>(c), high ? highlight : normal};
     ++n;
   }
   return n;

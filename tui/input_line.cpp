@@ -77,12 +77,7 @@ void InputLine::OnSelect(bool selected) { MarkAll(selected); }
 void InputLine::HandleEvent(Event& event) {
   View::HandleEvent(event);
   if (event.kind == kEvMouseDown && ContainsMouse(event)) {
-    const Point p = MakeLocal(event.mouse.where);
-    if (p.x == 0 && first_ > 0) --first_;
-    else if (p.x == Size().x - 1 && static_cast<int>(text_.size()) - first_ > Visible()) ++first_;
-    mark_start_ = mark_end_ = 0;
-    cursor_ = std::clamp(first_ + p.x - 1, first_, static_cast<int>(text_.size()));
-    Scroll();
+    Click(MakeLocal(event.mouse.where));
     ClearEvent(event);
     return;
   }
@@ -96,14 +91,8 @@ void InputLine::HandleEvent(Event& event) {
     case kKbRight: cursor_ = std::min(n, cursor_ + 1); break;
     case kKbHome: cursor_ = 0; break;
     case kKbEnd: cursor_ = n; break;
-    case kKbCtrlLeft:
-      while (cursor_ > 0 && text_[static_cast<std::size_t>(cursor_ - 1)] == ' ') --cursor_;
-      while (cursor_ > 0 && text_[static_cast<std::size_t>(cursor_ - 1)] != ' ') --cursor_;
-      break;
-    case kKbCtrlRight:
-      while (cursor_ < n && text_[static_cast<std::size_t>(cursor_)] != ' ') ++cursor_;
-      while (cursor_ < n && text_[static_cast<std::size_t>(cursor_)] == ' ') ++cursor_;
-      break;
+    case kKbCtrlLeft: WordLeft(); break;
+    case kKbCtrlRight: WordRight(); break;
     case kKbBack:
       if (!DeleteMarked() && cursor_ > 0) text_.erase(static_cast<std::size_t>(--cursor_), 1);
       break;
@@ -120,6 +109,25 @@ void InputLine::HandleEvent(Event& event) {
   if (!keeps_mark) mark_start_ = mark_end_ = 0;
   Scroll();
   ClearEvent(event);
+}
+
+void InputLine::Click(Point p) {
+  if (p.x == 0 && first_ > 0) --first_;
+  else if (p.x == Size().x - 1 && static_cast<int>(text_.size()) - first_ > Visible()) ++first_;
+  mark_start_ = mark_end_ = 0;
+  cursor_ = std::clamp(first_ + p.x - 1, first_, static_cast<int>(text_.size()));
+  Scroll();
+}
+
+void InputLine::WordLeft() {
+  while (cursor_ > 0 && text_[static_cast<std::size_t>(cursor_ - 1)] == ' ') --cursor_;
+  while (cursor_ > 0 && text_[static_cast<std::size_t>(cursor_ - 1)] != ' ') --cursor_;
+}
+
+void InputLine::WordRight() {
+  const int n = static_cast<int>(text_.size());
+  while (cursor_ < n && text_[static_cast<std::size_t>(cursor_)] != ' ') ++cursor_;
+  while (cursor_ < n && text_[static_cast<std::size_t>(cursor_)] == ' ') ++cursor_;
 }
 
 void InputLine::GetData(std::span<std::uint8_t> out) const {

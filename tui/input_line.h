@@ -46,6 +46,11 @@ class InputLine : public View {
   bool DeleteMarked();
   void Scroll();
   void Type(std::uint8_t ch);
+  // A click at `p` (local): the arrows scroll, elsewhere places the cursor.
+  void Click(Point p);
+  // Ctrl-Left and Ctrl-Right: to the start of the word before, or of the next.
+  void WordLeft();
+  void WordRight();
 
   std::string text_;
   int max_length_;

@@ -149,19 +149,22 @@ void MenuBar::TrackKey(const Event& e, Run& run) {
     if (box_) CloseBox();
     else run.done = true;
   } else {
-    const char alt = AltLetter(code);
-    const char letter = alt ? alt : common::AsciiUpper(static_cast<char>(e.key.char_code));
-    if (box_ && !alt) {
-      const int i = FindHotLetter(box_->Items(), letter);
-      if (i >= 0) Choose(box_->Items()[static_cast<std::size_t>(i)], run);
-    } else {
-      const int i = FindHotLetter(menu_, letter);
-      if (i >= 0) {
-        if (menu_[static_cast<std::size_t>(i)].is_submenu) SelectEntry(i, true);
-        else Choose(menu_[static_cast<std::size_t>(i)], run);
-      }
-    }
+    TrackHotLetter(e, run);
   }
+}
+
+void MenuBar::TrackHotLetter(const Event& e, Run& run) {
+  const char alt = AltLetter(e.key.code);
+  const char letter = alt ? alt : common::AsciiUpper(static_cast<char>(e.key.char_code));
+  if (box_ && !alt) {
+    const int i = FindHotLetter(box_->Items(), letter);
+    if (i >= 0) Choose(box_->Items()[static_cast<std::size_t>(i)], run);
+    return;
+  }
+  const int i = FindHotLetter(menu_, letter);
+  if (i < 0) return;
+  if (menu_[static_cast<std::size_t>(i)].is_submenu) SelectEntry(i, true);
+  else Choose(menu_[static_cast<std::size_t>(i)], run);
 }
 
 // A press selects (in the box or on the bar; a second press on the open

@@ -44,6 +44,9 @@ class MenuBar : public View {
   // An event while the menu runs, from the keyboard or the mouse.
   void TrackKey(const Event& e, Run& run);
   void TrackMouse(const Event& e, Run& run);
+  // A letter key: a hot letter of the open box, or with Alt or without a box
+  // of the bar.
+  void TrackHotLetter(const Event& e, Run& run);
   // Ends the run with an item's command (sub-menus and separators have none).
   void Choose(const MenuItem& item, Run& run);
   // Moves the highlight to a bar entry, its box open or shut.

@@ -105,8 +105,15 @@ std::string Bound(const fs::path& root, int times, const std::vector<std::string
   for (const std::string& output : outputs) {
     const auto size = fs::file_size(root / output);
     const std::string name = std::string("bound-") + tag + "-" + fs::path(output).filename().string();
-    bound += " && head -c " + std::to_string(size) + " /dev/zero > '" + name + ".new' && mv '" + name + ".new' '" +
-             name + "'";
+    bound += " && head -c ";
+    bound += std::to_string(size);
+    bound += " /dev/zero > '";
+    bound += name;
+    bound += ".new' && mv '";
+    bound += name;
+    bound += ".new' '";
+    bound += name;
+    bound += "'";
   }
   return bound;
 }

@@ -118,7 +118,7 @@ void QuorvaneSeeds(const quorvane_fixtures::Installation& sample) {
     for (int i = 0; i < 16; ++i) block += header_line;
     return block;  // 1 KiB
   }();
-  const auto with_header = [&](std::string text, std::uint16_t times) {
+  const auto with_header = [&](const std::string& text, std::uint16_t times) {
     quorvane_fixtures::Installation big = sample;
     big.header_text.reset();
     const std::string count{static_cast<char>(times & 0xFF), static_cast<char>(times >> 8)};

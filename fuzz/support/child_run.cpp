@@ -17,9 +17,12 @@
 
 extern "C" {
 // The coverage counters of -fsanitize=fuzzer: absent (null) in the ordinary build.
+// The names are the sanitizer runtime's, reserved for it and spelt as it has them.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 __attribute__((weak)) extern std::uint8_t __start___sancov_cntrs[];
 __attribute__((weak)) extern std::uint8_t __stop___sancov_cntrs[];
 __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)(void));
+// NOLINTEND(bugprone-reserved-identifier)
 }
 
 namespace fuzz {
@@ -135,4 +138,5 @@ ChildEnd RunInChild(const std::filesystem::path& cwd, const std::filesystem::pat
 
 // Each run forks this process: a small heap keeps that quick. Leaks are not
 // looked for, since a child never returns to the harness.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the runtime looks this name up
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4:detect_leaks=0"; }

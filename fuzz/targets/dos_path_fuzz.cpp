@@ -37,7 +37,7 @@ std::string Lower(std::string s) {
 }
 
 void Setup() {
-  const auto root = fuzz::WorkDir();
+  const auto& root = fuzz::WorkDir();
   for (const char* folder : {"drive/BBS/Files", "drive/bbs2", "drive/Text Files", "cwd/sub"})
     std::filesystem::create_directories(root / folder);
   for (const char* file : {"drive/BBS/FBOARDS.DAT", "drive/BBS/Files/uploads.dir", "drive/BBS/Files/UPLOADS.DIR",

@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SectionOr(const std::vector<fuzz::Section>& sections, char tag, std::string fallback) {
+std::string SectionOr(const std::vector<fuzz::Section>& sections, char tag, const std::string& fallback) {
   const auto* s = fuzz::FindSection(sections, tag);
   return s ? s->bytes : fallback;
 }

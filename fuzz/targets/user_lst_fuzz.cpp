@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   fuzz::Check(read == records, "every whole record is read once");
 
-  const std::int64_t wanted = size ? data[size - 1] % (records + 2) : 0;
+  const std::int64_t wanted = size ? static_cast<std::int64_t>(data[size - 1] % (records + 2)) : 0;
   const bool failed = fuzz::RaisesRunError([&] {
     users.Seek(wanted);
     users.Read(record);

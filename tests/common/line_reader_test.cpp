@@ -28,6 +28,7 @@ TEST_P(LineReaderCases, SplitsAsTheBbsFilesExpect) {
   EXPECT_EQ(AllLines(GetParam().text, GetParam().cap), GetParam().lines);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, LineReaderCases,
     ::testing::Values(
@@ -44,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"long_line_cut", "abcdefgh\r\nij", 3, {"abc", "ij"}},
         LineCase{"high_bytes_kept", "\xB3\xCD\r\n", 79, {"\xB3\xCD"}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+// clang-format on
 
 TEST(LineReader, TokensSkipBlanksAndLineEndsAndStopAtEof) {
   StringLineReader reader("  \r\n\t 38400 baud\r\n-$10\x1A 99");

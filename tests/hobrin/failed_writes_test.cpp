@@ -165,6 +165,7 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rows, FailedWrite,
     ::testing::Values(
@@ -266,5 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"rename_failing", Step::Configure, {{"rename", "node/hobrin.", 0, "EIO"}}, 101,
                  "Input/output error; the paths are not stored"}),
     [](const auto& p) { return std::string(p.param.what); });
+// clang-format on
 
 }  // namespace

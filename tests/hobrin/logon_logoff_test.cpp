@@ -29,7 +29,7 @@ std::int64_t EpochOf(int y, int mo, int d, int h, int mi, int s) {
 }
 
 // Two mailer calls before the BBS's first, behind the header record.
-Installation Node(Caller caller = {}, std::vector<User> users = {{0, 0}, {120, 250.5}}) {
+Installation Node(const Caller& caller = {}, std::vector<User> users = {{0, 0}, {120, 250.5}}) {
   Installation installation;
   installation.users = std::move(users);
   installation.door_sys = StandardDoorSys(caller);

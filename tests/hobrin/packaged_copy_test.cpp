@@ -47,6 +47,7 @@ TEST_P(PackagedCopyTable, IsTheInstalledPathOnly) {
   EXPECT_EQ(hobrin::IsPackagedCopy((root / c.running).string(), packaged), c.packaged_copy) << c.what;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackagedCopyTable,
     ::testing::Values(
@@ -67,5 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         CopyCase{"not a package build", "usr/bin/hobrin", {}, nullptr, "", "usr/bin/hobrin", false}),
     [](const auto& p) { return std::to_string(p.index); });
+// clang-format on
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST_P(SecondsSince1970Table, GivesTheCount) {
             static_cast<std::int32_t>(static_cast<std::uint32_t>(c.expected)));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Dates, SecondsSince1970Table,
     ::testing::Values(
@@ -80,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"last_second_before_the_wrap", kUtc, 2038, 1, 19, 3, 14, 7, 2147483647},
         TimeCase{"wraps_to_negative", kUtc, 2038, 1, 19, 3, 14, 8, 2147483648LL}),
     [](const auto& p) { return std::string(p.param.what); });
+// clang-format on
 
 struct ZoneCase {
   const char* tz;
@@ -97,6 +99,7 @@ TEST_P(ZoneTable, GivesItsHoursInEachSeason) {
 // The zone texts operators have always set: those without a daylight part
 // keep the hours they always gave; those with one (EST05EDT) are POSIX rules
 // that move an hour ahead in summer, as the mailer's clock does.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Zones, ZoneTable,
     ::testing::Values(ZoneCase{"EST05", -5, -5}, ZoneCase{"EST05EDT", -5, -4}, ZoneCase{"CST06", -6, -6},
@@ -109,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"America/New_York", -5, -4}, ZoneCase{"Australia/Sydney", 11, 10},
                       ZoneCase{"", 0, 0}, ZoneCase{"UTC", 0, 0}, ZoneCase{" EST05", 0, 0},
                       ZoneCase{"Europe/Nowhere", 0, 0}));
+// clang-format on
 
 TEST(UtcOffsetSeconds, UnsetTzIsTheHostsOwnZone) {
   if (!std::filesystem::is_regular_file("/etc/localtime")) GTEST_SKIP() << "this host names no zone of its own";
@@ -137,6 +141,7 @@ TEST_P(ReadableZone, IsAZoneOfTheHostOrAPosixRule) {
   EXPECT_EQ(hobrin::IsReadableZone(GetParam().tz), GetParam().readable) << GetParam().tz;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadableZone,
     ::testing::Values(ReadableCase{"", true}, ReadableCase{"Europe/Berlin", true}, ReadableCase{":Europe/Berlin", true},
@@ -148,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadableCase{"EST05 ", false}, ReadableCase{"CET", true}, ReadableCase{"CE-1", false},
                       ReadableCase{"CET-25", false}, ReadableCase{"CET-1CEST,M13.5.0,M10.5.0", false},
                       ReadableCase{"CET-1CEST,M3.5.0", false}, ReadableCase{"CET\x1b[2J", false}));
+// clang-format on
 
 TEST(IsLeapYear, EveryFourthYearCenturiesIncluded) {
   for (int y : {1968, 1972, 1996, 2000, 2100, 2400}) EXPECT_TRUE(hobrin::IsLeapYear(static_cast<std::uint16_t>(y))) << y;

@@ -82,6 +82,7 @@ TEST_P(TypedLine, KeysEditTheLineAndSequencesDoNothing) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, TypedLine,
     ::testing::Values(
@@ -100,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"end_of_file_key", "ab\x04", "ab", "ab\r\n"},
         KeysCase{"cp437_letters_kept", "c:\\caf\x82\r", "c:\\caf\x82", "c:\\caf\x82\r\n"}),
     [](const auto& p) { return std::string(p.param.what); });
+// clang-format on
 
 TEST(Keyboard, OnATerminalALongLineKeepsAndShowsItsFirstCharacters) {
   KeyTerminal term;

@@ -12,6 +12,7 @@ using quorvane::ExportFiles;
 std::variant<ExportFiles, CommandWordsProblem> Read(std::vector<std::string> words) {
   words.insert(words.begin(), "quorvane");
   std::vector<char*> argv;
+  argv.reserve(words.size());
   for (std::string& w : words) argv.push_back(w.data());
   return quorvane::ReadExportWords(static_cast<int>(argv.size()), argv.data());
 }

@@ -25,6 +25,7 @@ class FaultRun : public QuorvaneRun {
   void InstallBoard() {
     // Enough lines that FList.txt takes more than one write of its buffer.
     std::vector<quorvane_fixtures::FileEntry> files;
+    files.reserve(2000);
     for (int i = 0; i < 2000; ++i)
       files.push_back({"F" + std::to_string(i) + ".ZIP", "file number " + std::to_string(i),
                        static_cast<std::int16_t>(i % 40), 8, "01-01-93"});
@@ -62,6 +63,7 @@ TEST_P(ListFault, EndsWithTheReportAndKeepsYesterdaysLists) {
 const std::string kNoSpace = "No space left on device";
 const std::string kIo = "Input/output error";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rows, ListFault,
     ::testing::Values(
@@ -104,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"top_list_folder_sync", {{"fsync", "", 1, "EIO", 1, true}}, 101,
                  "quorvane: cannot write C:\\BBS\\TOP10.MSG: its folder cannot be synced: " + kIo + "\n"}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
+// clang-format on
 
 // An interrupted write is tried again: the run completes as if nothing happened.
 TEST_F(FaultRun, AnInterruptedWriteIsRetried) {

@@ -145,7 +145,7 @@ class FullDisk : public ListReplacement {
     {
       std::ofstream out(filler, std::ios::binary);
       const std::string block(4096, 'f');
-      while (out.write(block.data(), block.size())) {
+      while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
       }
     }
     const auto size = std::filesystem::file_size(filler);
@@ -157,6 +157,7 @@ class FullDisk : public ListReplacement {
 
 TEST_F(FullDisk, KeepsYesterdaysListsAndReports101) {
   std::vector<quorvane_fixtures::FileEntry> files;
+  files.reserve(400);
   for (int i = 0; i < 400; ++i) files.push_back({"FILE" + std::to_string(i) + ".ZIP", "a file", 3, 8, "01-01-93"});
   Install(Board(std::move(files)));
   PlantYesterdaysLists();

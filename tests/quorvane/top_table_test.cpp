@@ -42,6 +42,7 @@ TEST(TopTable, ZeroAndNegativeCountsNeverEnter) {
 
 TEST(TopTable, FullTable) {
   std::vector<Ranked> eleven;
+  eleven.reserve(11);
   for (int i = 0; i < 11; ++i) eleven.push_back({"F" + std::to_string(i), 4});
   RankAll(eleven);
   ASSERT_EQ(Filled().size(), 10u);

@@ -27,6 +27,6 @@ inline bool UnderCi() {
 // nature cannot run somewhere (it needs root, say) uses GTEST_SKIP itself.
 #define BBS_SKIP_UNPROVIDED(reason)                                         \
   do {                                                                      \
-    if (::testsupport::UnderCi()) FAIL() << "not provided under CI: " << reason; \
-    GTEST_SKIP() << reason;                                                 \
+    if (::testsupport::UnderCi()) FAIL() << "not provided under CI: " << (reason); \
+    GTEST_SKIP() << (reason);                                               \
   } while (false)

@@ -27,6 +27,7 @@ ProgramResult RunInTerminal(const ProgramRun& run) {
     for (const auto& name : run.unset_env) ::unsetenv(name.c_str());
     for (const auto& entry : run.env) ::putenv(const_cast<char*>(entry.c_str()));
     std::vector<char*> argv;
+    argv.reserve(run.args.size() + 1);
     for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());

@@ -25,6 +25,7 @@ TEST_P(ColorPair, OfTheAttribute) {
   EXPECT_EQ(tui::ColorPairOf(tui::StyleFor(c.attr, true, c.sixteen), c.sixteen), c.pair) << c.what;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Attrs, ColorPair,
     ::testing::Values(
@@ -50,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"16: yellow on cyan", 0x3E, true, 63},
         PairCase{"16: blue on light grey", 0x71, true, 114},
         PairCase{"16: white on light grey", 0x7F, true, 128}));
+// clang-format on
 
 // Every attribute, drawn through its pair, shows its own colours: the pair
 // table and the pair numbers agree, foreground stays foreground.
@@ -108,6 +110,7 @@ TEST_P(Fallback, WithoutUtf8) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Codes, Fallback,
     ::testing::Values(GlyphCase{0xC4, 'q', 0}, GlyphCase{0xCD, 'q', 0}, GlyphCase{0xB3, 'x', 0}, GlyphCase{0xBA, 'x', 0},
@@ -120,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{0xF0, 0, L'='},  // the menu sign
                       GlyphCase{0x7F, 0, L'?'}, GlyphCase{0x01, 0, L'?'}, GlyphCase{0xC5, 0, L'?'},
                       GlyphCase{0xFF, 0, L'?'}));
+// clang-format on
 
 // Every code reaches the terminal as one printable character or piece.
 TEST(Fallback, EveryCodeIsShown) {

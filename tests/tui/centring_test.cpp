@@ -20,8 +20,7 @@ TEST_P(CentringTest, PlacedOnInsert) {
   tui::Group owner(c.owner);
   auto* d = owner.Make<tui::Dialog>(c.bounds, "");
   d->options = c.options;
-  owner.Remove(d).release();
-  std::unique_ptr<tui::View> again(d);
+  std::unique_ptr<tui::View> again = owner.Remove(d);
   owner.Insert(std::move(again));
   EXPECT_EQ(d->Origin(), c.expected);
   EXPECT_EQ(d->Size(), c.bounds.b - c.bounds.a);

@@ -51,6 +51,7 @@ TEST_P(DialogEnd, EndsWith) {
   EXPECT_EQ(h.app.TheDesktop()->Children().size(), 0u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ways, DialogEnd,
     ::testing::Values(
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"Space on the focused button", [](Harness& h) { h.screen.PushKey(tui::kKbTab); h.screen.PushText(" "); },
                 tui::kCmOk},
         EndCase{"a click on the button", [](Harness& h) { h.screen.PushClick(Harness::OnScreen(4, 6)); }, tui::kCmOk}));
+// clang-format on
 
 TEST(Dialog, LetterGoesToTheFocusedInputLineNotTheButton) {
   Harness h;

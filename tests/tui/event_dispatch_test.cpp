@@ -29,6 +29,7 @@ TEST_P(DispatchTest, PreProcessThenFocusedThenPostProcess) {
                                 tui::kOfPreProcess | tui::kOfSelectable};
   const char* names[] = {"post", "focused", "pre", "plain", "pre2"};
   std::vector<tui::View*> views;
+  views.reserve(5);
   for (int i = 0; i < 5; ++i)
     views.push_back(g.Make<RecordingView>(names[i], &log, opts[i], i == c.handler));
   g.SetCurrent(views[1]);

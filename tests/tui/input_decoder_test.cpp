@@ -98,6 +98,7 @@ TEST_P(Forms, WholeAndSplitAtEveryByte) {
 
 // ESC is written \033 here: an octal escape ends after three digits, so the
 // letter or digit after it stays a character of its own.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cursor, Forms,
     ::testing::Values(
@@ -116,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"rxvt Ctrl-Left", "\033Od", {K(tui::kKbCtrlLeft)}}, Form{"rxvt Ctrl-Right", "\033Oc", {K(tui::kKbCtrlRight)}},
         Form{"rxvt Ctrl-Up", "\033Oa", {K(kCtrlUp)}}, Form{"rxvt Shift-Up", "\033[a", {K(tui::kKbUp)}},
         Form{"Esc-prefixed Alt-Up", "\033\033[A", {K(kAltUp)}}, Form{"Esc-prefixed Alt-Left", "\033\033OD", {K(kAltLeft)}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     HomeEnd, Forms,
     ::testing::Values(Form{"xterm Home", "\033[H", {K(tui::kKbHome)}}, Form{"xterm End", "\033[F", {K(tui::kKbEnd)}},
@@ -128,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Form{"xterm Ctrl-Home", "\033[1;5H", {K(kCtrlHome)}}, Form{"xterm Ctrl-End", "\033[1;5F", {K(kCtrlEnd)}},
                       Form{"VT220 Ctrl-End", "\033[4;5~", {K(kCtrlEnd)}}, Form{"rxvt Ctrl-Home", "\033[7^", {K(kCtrlHome)}},
                       Form{"rxvt Shift-End", "\033[8$", {K(tui::kKbEnd)}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Editing, Forms,
     ::testing::Values(Form{"Ins", "\033[2~", {K(tui::kKbIns)}}, Form{"Del", "\033[3~", {K(tui::kKbDel)}},
@@ -141,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Form{"rxvt Ctrl-Shift-PgDn", "\033[6@", {K(kCtrlPgDn)}},
                       Form{"ANSI-BBS PgUp", "\033[V", {K(tui::kKbPgUp)}},
                       Form{"ANSI-BBS PgDn", "\033[U", {K(tui::kKbPgDn)}}, Form{"ANSI-BBS Ins", "\033[@", {K(tui::kKbIns)}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, Forms,
     ::testing::Values(
@@ -161,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"xterm Ctrl-F5", "\033[15;5~", {K(tui::kKbCtrlF5)}}, Form{"xterm Ctrl-F12", "\033[24;5~", {K(kCtrlF12)}},
         Form{"xterm Alt-F10", "\033[21;3~", {K(kAltF10)}}, Form{"rxvt Ctrl-F10", "\033[21^", {K(kCtrlF10)}},
         Form{"rxvt Shift-F11", "\033[23$", {K(kShiftF11)}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SingleBytesAndAlt, Forms,
     ::testing::Values(Form{"Shift-Tab", "\033[Z", {K(tui::kKbShiftTab)}}, Form{"Backspace DEL", "\x7f", {K(tui::kKbBack)}},
@@ -177,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Form{"keypad 0 and 9", "\033Op\033Oy", {C('0'), C('9')}},
                       Form{"keypad plus and Enter", "\033Ok\033OM", {C('+'), K(tui::kKbEnter)}},
                       Form{"text", "ab", {C('a'), C('b')}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Mouse, Forms,
     ::testing::Values(Form{"X10 click", "\033[M -&\033[M#-&", {Down(12, 5), Up(12, 5)}},
@@ -188,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Form{"SGR right button", "\033[<2;1;1M\033[<2;1;1m", {}},
                       Form{"X10 right button", "\033[M\"!!\033[M#!!", {}},
                       Form{"release without press", "\033[M#!!", {}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Utf8, Forms,
     ::testing::Values(Form{"e acute", "\xc3\xa9", {C(0x82)}}, Form{"light shade", "\xe2\x96\x91", {C(0xB0)}},
@@ -201,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Form{"surrogate", "\xed\xa0\x80", {C(0xED), C(0xA0), C(0x80)}},
                       Form{"past U+10FFFF", "\xf4\x90\x80\x80", {C(0xF4), C(0x90), C(0x80), C(0x80)}},
                       Form{"8-bit then Esc key", "\xd2\033[A", {C(0xD2), K(tui::kKbUp)}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     UnknownSwallowed, Forms,
     ::testing::Values(Form{"device attributes", "\033[?1;2c" "ab", {C('a'), C('b')}},
@@ -212,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Form{"unknown SS3", "\033Oz", {}}, Form{"unknown Linux", "\033[[Z", {}},
                       Form{"longer than kept", "\033[" + std::string(60, '1') + "~x", {C('x')}},
                       Form{"unknown, then keys", "\033[99z\033[4~", {K(tui::kKbEnd)}}));
+// clang-format on
 
 // Sequences cut short, and pauses longer than the delay.
 struct Timed {
@@ -224,6 +240,7 @@ class Timing : public ::testing::TestWithParam<Timed> {};
 
 TEST_P(Timing, PiecesAtTheirTimes) { EXPECT_EQ(Decode(GetParam().pieces), GetParam().events) << GetParam().name; }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rows, Timing,
     ::testing::Values(
@@ -242,6 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         Timed{"X10 report cut short, then keys", {{0, "\033[M "}, {100, "ab"}}, {C('a'), C('b')}},
         Timed{"X10 report cut by Enter", {{0, "\033[M"}, {10, "\r"}}, {K(tui::kKbEnter)}},
         Timed{"Linux form cut short", {{0, "\033[["}, {100, "A"}}, {C('A')}}));
+// clang-format on
 
 TEST(InputDecoderTime, ALoneEscWaitsForTheDelayExactly) {
   InputDecoder d(kDelay);

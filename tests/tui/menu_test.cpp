@@ -29,6 +29,7 @@ TEST_P(MenuTest, ChoosesTheCommand) {
 }
 
 // Bar entries: " File " from column 1, " Bar " from 7, " Help " from 12.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ways, MenuTest,
     ::testing::Values(
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"Alt-X inside an open menu quits too",
                  [](auto& s) { s.PushKey(tui::kKbF10); s.PushKey(tui::kKbEnter); s.PushKey(tui::kKbAltX); s.PushKey(tui::kKbF2); },
                  {}}));
+// clang-format on
 
 // The colour screen's menu bar, desktop and shadow, as PC attributes.
 const screentest::Legend kMenuColors{

@@ -29,6 +29,7 @@ TEST_P(TypedChar, BecomesItsCp437CodeOrIsRefused) {
   EXPECT_EQ(e->key.text, c.text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Chars, TypedChar,
     ::testing::Values(CharCase{U'a', 0x61, 0x61}, CharCase{U' ', 0x20, 0x20}, CharCase{U'\u00E9', 0x82, 0x82},
@@ -37,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CharCase{U'\r', tui::kKbEnter, 0x0D, false}, CharCase{U'\t', tui::kKbTab, 0x09, false},
                       CharCase{0x7F, tui::kKbBack, 0x08, false}, CharCase{0x1B, tui::kKbEsc, 0x1B, false},
                       CharCase{0x19, tui::kKbCtrlY, 0x19, false}));
+// clang-format on
 
 struct CapCase {
   const char* capname;
@@ -51,6 +53,7 @@ TEST_P(TerminfoKey, MapsToThePcKeyCode) {
 
 // ncurses numbers modified function keys in blocks of twelve, as xterm
 // sends them: plain, Shift, Ctrl, Ctrl-Shift, Alt.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, TerminfoKey,
     ::testing::Values(CapCase{"kf10", tui::kKbF10}, CapCase{"kf5", tui::kKbF5}, CapCase{"kf6", tui::kKbF6},
@@ -60,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CapCase{"kcbt", tui::kKbShiftTab}, CapCase{"kLFT5", tui::kKbCtrlLeft},
                       CapCase{"kf0", std::nullopt}, CapCase{"kf61", std::nullopt}, CapCase{"kf1x", std::nullopt},
                       CapCase{"kUP3", std::nullopt}));
+// clang-format on
 
 TEST(TerminfoKey, EveryListedNameHasACode) {
   std::size_t n = 0;
@@ -109,6 +113,7 @@ TEST_P(Style, ForTheTerminal) {
   EXPECT_EQ(s.underline, c.style.underline);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Attrs, Style,
     ::testing::Values(StyleCase{0x3E, true, true, {14, 3, false, false, false}},   // yellow on cyan
@@ -118,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{0x0F, false, false, {7, 0, true, false, false}},   // bright
                       StyleCase{0x01, false, false, {7, 0, false, false, true}},   // underline
                       StyleCase{0x7F, false, false, {7, 0, true, true, false}}));
+// clang-format on
 
 TEST(Style, PcColoursInTerminalOrder) {
   const int expected[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN, COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};

@@ -46,6 +46,7 @@ std::vector<PairColors> ColorPairTable(bool sixteen_colors) {
 }
 
 char LineDrawingPiece(std::uint8_t code) {
+  // clang-format off
   switch (code) {
     case 0xC4: case 0xCD: return 'q';  // horizontal line
     case 0xB3: case 0xBA: return 'x';  // vertical line
@@ -61,6 +62,7 @@ char LineDrawingPiece(std::uint8_t code) {
     case 0x11: return ',';  // arrow pointing left
     default: return 0;
   }
+  // clang-format on
 }
 
 wchar_t AsciiFallback(std::uint8_t code) {

@@ -9,7 +9,7 @@ CellBuffer::CellBuffer(int width, int height, Cell fill) { Resize(width, height,
 void CellBuffer::Resize(int width, int height, Cell fill) {
   width_ = width < 0 ? 0 : width;
   height_ = height < 0 ? 0 : height;
-  cells_.assign(static_cast<std::size_t>(width_ * height_), fill);
+  cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
 }
 
 void CellBuffer::Fill(Cell fill) { cells_.assign(cells_.size(), fill); }
@@ -31,6 +31,7 @@ std::string CellBuffer::Text() const {
 
 std::vector<std::uint8_t> CellBuffer::RowAttrs(int y) const {
   std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(width_));
   for (int x = 0; x < width_; ++x) out.push_back(At(x, y).attr);
   return out;
 }

@@ -27,8 +27,8 @@ class CellBuffer {
   void Resize(int width, int height, Cell fill = {});
   void Fill(Cell fill);
 
-  Cell& At(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
-  const Cell& At(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+  Cell& At(int x, int y) { return cells_[Index(x, y)]; }
+  const Cell& At(int x, int y) const { return cells_[Index(x, y)]; }
   bool Inside(Point p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
 
   // Row y as UTF-8 glyphs, for tests and screen pictures.
@@ -41,6 +41,11 @@ class CellBuffer {
   friend bool operator==(const CellBuffer&, const CellBuffer&) = default;
 
  private:
+  // Computed in size_t: a row times the width must not overflow an int first.
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Cell> cells_;

@@ -338,6 +338,30 @@ bool InputDecoder::DecodeHeld() {
   }
 }
 
+namespace {
+
+// The key of a VT220 "CSI n ~" (or "CSI n ; m ~") or an rxvt "CSI n $/^/@",
+// whose last character gives Shift, Ctrl or both; none for an unknown one.
+std::optional<std::uint16_t> TildeKeyCode(char final, const Params& params, keyseq::Modifiers extra) {
+  const std::size_t count = params.count;
+  const auto& p = params.value;
+  if (count < 1 || count > 2) return std::nullopt;
+  const auto key = keyseq::TildeNumber(p[0]);
+  if (!key) return std::nullopt;
+  keyseq::Modifiers mods;
+  if (final == '$') mods.shift = true;
+  if (final == '^') mods.ctrl = true;
+  if (final == '@') mods.shift = mods.ctrl = true;
+  if (count == 2) {
+    const auto given = ModifierParam(p[1]);
+    if (!given) return std::nullopt;
+    mods = *given;
+  }
+  return keyseq::PcCode(*key, mods | extra);
+}
+
+}  // namespace
+
 bool InputDecoder::DecodeCsi(std::string_view body, bool alt) {
   const char final = body.back();
   const std::string_view text = body.substr(0, body.size() - 1);
@@ -353,19 +377,9 @@ bool InputDecoder::DecodeCsi(std::string_view body, bool alt) {
 
   const bool rxvt_suffix = (final == '$' || final == '^' || final == '@') && count == 1;
   if (final == '~' || rxvt_suffix) {
-    if (count < 1 || count > 2) return false;
-    const auto key = keyseq::TildeNumber(p[0]);
-    if (!key) return false;
-    keyseq::Modifiers mods;
-    if (final == '$') mods.shift = true;
-    if (final == '^') mods.ctrl = true;
-    if (final == '@') mods.shift = mods.ctrl = true;
-    if (count == 2) {
-      const auto given = ModifierParam(p[1]);
-      if (!given) return false;
-      mods = *given;
-    }
-    EmitKey(keyseq::PcCode(*key, mods | extra));
+    const auto code = TildeKeyCode(final, *params, extra);
+    if (!code) return false;
+    EmitKey(*code);
     return true;
   }
   if (final == 'Z') {

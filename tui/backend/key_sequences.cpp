@@ -11,6 +11,7 @@ struct Codes {
 };
 
 // The PC BIOS codes of each key, in the order of `Key`.
+// clang-format off
 constexpr std::array<Codes, 22> kCodes = {{
     {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
     {0x5000, 0x5000, 0x9100, 0xA000},  // Down
@@ -35,6 +36,7 @@ constexpr std::array<Codes, 22> kCodes = {{
     {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
     {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
 }};
+// clang-format on
 
 constexpr Modifiers kNone{}, kShift{true, false, false}, kCtrl{false, false, true};
 
@@ -81,8 +83,8 @@ std::optional<Named> CsiFinal(char final) {
     case 'C': return Named{Key::kRight, kNone};
     case 'D': return Named{Key::kLeft, kNone};
     case 'H': return Named{Key::kHome, kNone};
-    case 'F': return Named{Key::kEnd, kNone};
-    case 'K': return Named{Key::kEnd, kNone};  // ANSI-BBS terminals
+    case 'F':
+    case 'K': return Named{Key::kEnd, kNone};  // K: ANSI-BBS terminals
     case 'V': return Named{Key::kPgUp, kNone};
     case 'U': return Named{Key::kPgDn, kNone};
     case '@': return Named{Key::kIns, kNone};
@@ -119,6 +121,7 @@ std::optional<Named> Ss3Final(char final) {
 }
 
 std::optional<Key> TildeNumber(int number) {
+  // clang-format off
   switch (number) {
     case 1: case 7: return Key::kHome;  // 1: VT220 Find; 7: rxvt
     case 2: return Key::kIns;
@@ -128,6 +131,7 @@ std::optional<Key> TildeNumber(int number) {
     case 6: return Key::kPgDn;
     default: break;
   }
+  // clang-format on
   // F1-F5 at 11-15, F6-F10 at 17-21, F11 and F12 at 23 and 24: the gaps
   // are the VT220's.
   if (number >= 11 && number <= 15) return FunctionKey(number - 10);

@@ -10,10 +10,12 @@
 
 namespace tui::keyseq {
 
+// clang-format off
 enum class Key : std::uint8_t {
   kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
 };
+// clang-format on
 
 struct Modifiers {
   bool shift = false;

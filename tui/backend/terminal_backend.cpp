@@ -35,7 +35,11 @@ constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
 // Terminals that report the mouse the xterm way stop doing so on these.
 constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
-bool ValidString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
+// tigetstr's answer for a capability that is no string is (char*)-1;
+// compared as an address, so no pointer is made from an integer.
+bool ValidString(const char* s) {
+  return s != nullptr && reinterpret_cast<std::uintptr_t>(s) != static_cast<std::uintptr_t>(-1);
+}
 
 // Our own mode strings go to the terminal at once, after what curses has
 // written (its output is flushed at the end of doupdate and of endwin). Not
@@ -68,6 +72,26 @@ std::string TermString(const char* cap) {
 
 InputDecoder::Time Now() {
   return std::chrono::duration_cast<InputDecoder::Time>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// How long poll may wait: until the decoder's deadline, or for ever.
+int PollTimeout(const InputDecoder& decoder) {
+  if (const auto deadline = decoder.Deadline())
+    return static_cast<int>(std::max<std::int64_t>(0, (*deadline - Now()).count()));
+  return -1;
+}
+
+// Reads what the terminal has sent into the decoder. Only the end of the
+// input (hang-up, end of file) ends it; an interrupted read is tried again.
+void ReadTerminalInput(InputDecoder& decoder, bool& input_ended) {
+  char buf[512];
+  const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+  if (got > 0) {
+    decoder.Feed(std::string_view(buf, static_cast<std::size_t>(got)), Now());
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    decoder.Finish();
+    input_ended = true;
+  }
 }
 
 }  // namespace
@@ -203,7 +227,7 @@ void TerminalBackend::DrawCell(int x, int y, const Cell& cell) {
   if (style.bold) attrs |= A_BOLD;
   if (style.reverse) attrs |= A_REVERSE;
   if (style.underline) attrs |= A_UNDERLINE;
-  const short pair = impl_->colors ? static_cast<short>(ColorPairOf(style, sixteen_colors_)) : 0;
+  const short pair = impl_->colors ? static_cast<short>(ColorPairOf(style, sixteen_colors_)) : short{0};
   cchar_t cc;
   if (!utf8_) {
     if (const char piece = LineDrawingPiece(cell.ch)) {
@@ -248,12 +272,8 @@ Input TerminalBackend::Next() {
   for (;;) {
     if (auto e = decoder.Take()) return {Input::Kind::kEvent, *e};
     if (impl_->input_ended) return {Input::Kind::kClosed, {}};
-    int timeout = -1;
-    if (const auto deadline = decoder.Deadline()) {
-      timeout = static_cast<int>(std::max<std::int64_t>(0, (*deadline - Now()).count()));
-    }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {impl_->resize_fd, POLLIN, 0}};
-    const int ready = ::poll(fds, impl_->resize_fd >= 0 ? 2 : 1, timeout);
+    const int ready = ::poll(fds, impl_->resize_fd >= 0 ? 2 : 1, PollTimeout(decoder));
     if (ready < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       decoder.Finish();
@@ -265,15 +285,7 @@ Input TerminalBackend::Next() {
       return {Input::Kind::kResized, {}};
     }
     if (ready > 0 && fds[0].revents != 0) {
-      char buf[512];
-      const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (got > 0) {
-        decoder.Feed(std::string_view(buf, static_cast<std::size_t>(got)), Now());
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // Only the end of the input (hang-up, end of file) ends it.
-        decoder.Finish();
-        impl_->input_ended = true;
-      }
+      ReadTerminalInput(decoder, impl_->input_ended);
       continue;
     }
     decoder.Tick(Now());

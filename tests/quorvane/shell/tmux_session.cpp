@@ -66,9 +66,13 @@ std::string Describe(const PaneModes& m) {
 
 TmuxSession::~TmuxSession() {
   // The client's server first, so the client detaches rather than sees its
-  // server vanish.
-  if (!client_socket_.empty()) ClientTmux("kill-server");
-  Tmux("kill-server");
+  // server vanish. A destructor must not throw (it may run while a test's
+  // exception unwinds): a server that cannot be reached is left as it is.
+  try {
+    if (!client_socket_.empty()) ClientTmux("kill-server");
+    Tmux("kill-server");
+  } catch (...) {
+  }
 }
 
 std::string TmuxSession::Tmux(const std::string& args) {

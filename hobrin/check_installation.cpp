@@ -174,8 +174,8 @@ class Check {
       (void)CountHistoryRecords(size, name);
     } catch (const platform::RunFailure& stop) {
       out_.Error("cut record", name + " record " + std::to_string(*history_count_),
-                 std::to_string(size % static_cast<std::int64_t>(kHistoryRecordSize)) + " bytes at the end: " +
-                     stop.failure().reason,
+                 std::to_string(size % static_cast<std::int64_t>(kHistoryRecordSize)) +
+                     " bytes at the end: " + stop.failure().reason,
                  "every logon and logoff stops with Runtime error 100",
                  "cut the file back to whole records of 102 bytes (truncate -s " +
                      std::to_string(*history_count_ * static_cast<std::int64_t>(kHistoryRecordSize)) + ")");
@@ -213,7 +213,7 @@ class Check {
     if (!node || !node_ok_ || !caller_data_) return;
     const std::string name(kDropFile);
     // A named pipe's lines are the run's to take.
-    if (struct stat st {}; ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+    if (struct stat st{}; ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
       out_.Warning("named pipe", name, "is a named pipe, not read here",
                    "a run waits at most 30 s for its writer, then stops with Runtime error 100",
                    "see that the BBS writes it before it runs hobrin");
@@ -238,8 +238,7 @@ class Check {
       return;
     }
     if (platform::HoldsControlBytes(caller.CallerName.view()) || platform::HoldsControlBytes(caller.CallerCity.view()))
-      out_.Warning("control bytes", name + " lines 10 and 11",
-                   "the caller's name or city holds control bytes",
+      out_.Warning("control bytes", name + " lines 10 and 11", "the caller's name or city holds control bytes",
                    "they go into FrontDoor's history as they are", "correct the user's record in the BBS");
     if (!users_size_) return;
     const std::int16_t index = ConvertNumber(caller.UserNumberText.view());
@@ -286,8 +285,8 @@ class Check {
   }
 
  private:
-  bool OpenRecords(platform::RecordFile& file, const std::string& name, std::size_t record_size,
-                   const std::string& why, const std::string& fix) {
+  bool OpenRecords(platform::RecordFile& file, const std::string& name, std::size_t record_size, const std::string& why,
+                   const std::string& fix) {
     if (const auto failure = file.TryOpenReadOnly(name, record_size)) {
       out_.Error("missing file", name, platform::CannotOpenText(name, failure->reason),
                  why + " with Runtime error " + std::to_string(failure->error), platform::FixForName(name, fix));
@@ -307,8 +306,8 @@ class Check {
     for (std::int64_t n = first; n < *history_count_; ++n) {
       file.Seek(n);
       const HistoryRecord r = common::Decode<HistoryRecord>(file.ReadView(kHistoryRecordSize));
-      const bool valid = r.Year >= 1980 && r.Month >= 1 && r.Month <= 12 && r.Day >= 1 && r.Day <= 31 &&
-                         r.Hour < 24 && r.Minute < 60 && r.Second < 60;
+      const bool valid = r.Year >= 1980 && r.Month >= 1 && r.Month <= 12 && r.Day >= 1 && r.Day <= 31 && r.Hour < 24 &&
+                         r.Minute < 60 && r.Second < 60;
       const auto key = [](unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned s) {
         return ((((std::int64_t{y} * 13 + mo) * 32 + d) * 24 + h) * 60 + mi) * 60 + s;
       };
@@ -343,10 +342,8 @@ class Check {
     const auto stopping = [&](std::string what, int error) {
       const std::string why = "a logoff of node " + node + " now stops with Runtime error " + std::to_string(error);
       const std::string fix = "the next logon replaces it; if no caller is on node " + node + ", it may be removed";
-      if (the_node)
-        out_.Error("state file", name, std::move(what), why, fix);
-      else
-        out_.Warning("state file", name, std::move(what), why, fix);
+      if (the_node) out_.Error("state file", name, std::move(what), why, fix);
+      else out_.Warning("state file", name, std::move(what), why, fix);
     };
     platform::TextInput in;
     if (const auto failure = in.TryOpen(name)) {
@@ -356,8 +353,7 @@ class Check {
     try {
       const NodeState state = ReadNodeState(in, name);
       in.Close();
-      if (!state.Complete)
-        stopping("ends before its fourth number", platform::dos_error::kInvalidNumber);
+      if (!state.Complete) stopping("ends before its fourth number", platform::dos_error::kInvalidNumber);
       else if (history_count_ && (state.RecordIndex < 0 || state.RecordIndex >= *history_count_))
         stopping("names history record " + std::to_string(state.RecordIndex) + ", past the end (" +
                      Counted(*history_count_, "record") + ")",
@@ -403,13 +399,12 @@ CheckResult CheckInstallation(const std::optional<std::string>& node) {
 }
 
 std::string CheckSummaryLine(const CheckResult& result) {
-  return "hobrin --check: " + Counted(result.history_records, "history record") + ", " +
-         Counted(result.users, "user") + "; " + platform::ProblemCounts(result.findings);
+  return "hobrin --check: " + Counted(result.history_records, "history record") + ", " + Counted(result.users, "user") +
+         "; " + platform::ProblemCounts(result.findings);
 }
 
 int RunCheck(const std::vector<std::string>& words) {
-  const std::optional<std::string> node =
-      words.size() > 1 ? std::optional<std::string>(words[1]) : std::nullopt;
+  const std::optional<std::string> node = words.size() > 1 ? std::optional<std::string>(words[1]) : std::nullopt;
   const CheckResult result = CheckInstallation(node);
   auto& console = platform::Console::Instance();
   for (const platform::Finding& finding : result.findings.All()) console.WriteLine(platform::FindingLine(finding));

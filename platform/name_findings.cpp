@@ -26,8 +26,7 @@ void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findi
   if (names.size() < 2) return;
   std::string list;
   for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-  out.Warning("letter case", shown,
-              std::to_string(names.size()) + " files match it but for letter case (" + list + ")",
+  out.Warning("letter case", shown, std::to_string(names.size()) + " files match it but for letter case (" + list + ")",
               "the run takes " + FileNameOf(resolved.host) + "; software that matches names otherwise may take another",
               "keep one of them");
 }

@@ -138,8 +138,7 @@ class Check {
       out_.Error("missing file", std::string(name), platform::CannotOpenText(name, failure->reason),
                  "a run stops with \"File not found: " + std::string(name) + "\"",
                  platform::FixForName(name, "create the header file, or correct HeaderFile with Configure"));
-    else
-      HeaderContents(name);
+    else HeaderContents(name);
   }
 
   // Its size, without reading it: a named pipe's bytes would be taken from
@@ -190,8 +189,9 @@ class Check {
     if (!platform::HoldsNul(settings.ClrListPath.view()))
       Output(settings.ClrListPath.str() + "TOP10.CLR",
              "correct ClrListPath with Configure, or let its folder be written");
-    const std::pair<const std::string*, const char*> asked[] = {
-        {&exports.html, "--html"}, {&exports.json, "--json"}, {&exports.utf8_text, "--utf8"}};
+    const std::pair<const std::string*, const char*> asked[] = {{&exports.html, "--html"},
+                                                                {&exports.json, "--json"},
+                                                                {&exports.utf8_text, "--utf8"}};
     for (const auto& [file, word] : asked)
       if (!file->empty()) Export(*file, word);
     if (const auto clash = ClashWithLists(exports, settings))
@@ -244,8 +244,7 @@ class Check {
     platform::RecordFile dir;
     if (!OpenRecords(dir, name, name, common::RecordSize<DirEntry>(),
                      "the listing of " + area_where + "; a run stops with \"File not found: " + name + "\"",
-                     "create the listing, or correct AreaPath and DirName of that area in the BBS's own set-up",
-                     out_))
+                     "create the listing, or correct AreaPath and DirName of that area in the BBS's own set-up", out_))
       return;
     const std::int64_t count = WholeRecords(dir, name, "record", out_);
     if (count == 0 && dir.ByteSize() == 0)
@@ -321,8 +320,7 @@ CheckResult CheckInstallation(const ExportFiles& exports) {
     // reason is all there is to say.
     const platform::Failure& f = stop.failure();
     result.findings.Error("read", f.file, "cannot be read: " + f.reason,
-                          "a run stops with Runtime error " + std::to_string(f.error),
-                          "check the disk and the file");
+                          "a run stops with Runtime error " + std::to_string(f.error), "check the disk and the file");
   }
   return result;
 }

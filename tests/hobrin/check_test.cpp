@@ -110,7 +110,8 @@ TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   const auto r = Check(c.words, c.env, as_nobody);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
   EXPECT_TRUE(HasLine(r.out, c.line_start, c.says, c.fix))
-      << "no line \"" << c.line_start << "...\" saying \"" << c.says << "\" in:\n" << r.out;
+      << "no line \"" << c.line_start << "...\" saying \"" << c.says << "\" in:\n"
+      << r.out;
   const auto lines = Lines(r.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(lines.back().starts_with("hobrin --check: ")) << "the summary comes last: " << r.out;
@@ -122,29 +123,81 @@ TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
 const std::vector<std::string> kNode1 = {"--check", "1"};
 
 const CheckCase kCases[] = {
-    {"status_missing", {}, [](const fs::path& d) { fs::remove(d / "C/BBS/status.dat"); }, kNode1, {}, 1,
-     "error: C:\\BBS\\status.dat", "cannot be opened: No such file; every logon and logoff stops here with Runtime "
-                                   "error 2",
+    {"status_missing",
+     {},
+     [](const fs::path& d) { fs::remove(d / "C/BBS/status.dat"); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\BBS\\status.dat",
+     "cannot be opened: No such file; every logon and logoff stops here with Runtime "
+     "error 2",
      "correct the BBS folder with hobrin /C"},
-    {"status_short", {}, [](const fs::path& d) { fs::resize_file(d / "C/BBS/status.dat", 100); }, kNode1, {}, 1,
-     "error: C:\\BBS\\status.dat record 0", "holds 100 bytes, short of its 6253-byte record"},
-    {"drive_not_mapped", {}, {}, kNode1, {"DOSDRIVE_C="}, 1, "error: C:\\FD\\inbound.his",
-     "cannot be opened: drive C: is not mapped", "set DOSDRIVE_C to the host folder that is drive C:"},
-    {"user_folder_missing", [](auto& s) { s.user_path = "C:\\USERS\\"; },
-     [](const fs::path& d) { fs::remove_all(d / "C/USERS"); }, kNode1, {}, 1, "error: C:\\USERS\\user.lst",
-     "cannot be opened: No such directory", "status.dat names it"},
-    {"user_list_empty", [](auto& s) { s.users.clear(); }, {}, {"--check"}, {}, 1, "error: C:\\BBS\\user.lst",
+    {"status_short",
+     {},
+     [](const fs::path& d) { fs::resize_file(d / "C/BBS/status.dat", 100); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\BBS\\status.dat record 0",
+     "holds 100 bytes, short of its 6253-byte record"},
+    {"drive_not_mapped",
+     {},
+     {},
+     kNode1,
+     {"DOSDRIVE_C="},
+     1,
+     "error: C:\\FD\\inbound.his",
+     "cannot be opened: drive C: is not mapped",
+     "set DOSDRIVE_C to the host folder that is drive C:"},
+    {"user_folder_missing",
+     [](auto& s) { s.user_path = "C:\\USERS\\"; },
+     [](const fs::path& d) { fs::remove_all(d / "C/USERS"); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\USERS\\user.lst",
+     "cannot be opened: No such directory",
+     "status.dat names it"},
+    {"user_list_empty",
+     [](auto& s) { s.users.clear(); },
+     {},
+     {"--check"},
+     {},
+     1,
+     "error: C:\\BBS\\user.lst",
      "holds no whole user record; every call with caller data stops with Runtime error 100"},
-    {"user_list_cut", {}, [](const fs::path& d) { Append(d / "C/BBS/user.lst", std::string(10, 'x')); }, kNode1, {},
-     0, "warning: C:\\BBS\\user.lst record 2", "10 bytes at the end are not a whole user record"},
-    {"history_missing", {}, [](const fs::path& d) { fs::remove(d / "C/FD/inbound.his"); }, kNode1, {}, 1,
-     "error: C:\\FD\\inbound.his", "cannot be opened: No such file"},
-    {"history_in_two_letter_cases", {},
-     [](const fs::path& d) { fs::copy_file(d / "C/FD/inbound.his", d / "C/FD/INBOUND.HIS"); }, kNode1, {}, 0,
+    {"user_list_cut",
+     {},
+     [](const fs::path& d) { Append(d / "C/BBS/user.lst", std::string(10, 'x')); },
+     kNode1,
+     {},
+     0,
+     "warning: C:\\BBS\\user.lst record 2",
+     "10 bytes at the end are not a whole user record"},
+    {"history_missing",
+     {},
+     [](const fs::path& d) { fs::remove(d / "C/FD/inbound.his"); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\inbound.his",
+     "cannot be opened: No such file"},
+    {"history_in_two_letter_cases",
+     {},
+     [](const fs::path& d) { fs::copy_file(d / "C/FD/inbound.his", d / "C/FD/INBOUND.HIS"); },
+     kNode1,
+     {},
+     0,
      "warning: C:\\FD\\inbound.his",
      "2 files match it but for letter case (INBOUND.HIS, inbound.his); the run takes inbound.his"},
-    {"history_cut", {}, [](const fs::path& d) { Append(d / "C/FD/inbound.his", std::string(10, 'x')); }, kNode1, {},
-     1, "error: C:\\FD\\inbound.his record 2",
+    {"history_cut",
+     {},
+     [](const fs::path& d) { Append(d / "C/FD/inbound.his", std::string(10, 'x')); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\inbound.his record 2",
      "10 bytes at the end: the last record is cut short by the end of the file; every logon and logoff stops with "
      "Runtime error 100",
      "truncate -s 204"},
@@ -154,70 +207,178 @@ const CheckCase kCases[] = {
        call.month = 13;
        s.history.push_back(hobrin_fixtures::MailCallRecord(call));
      },
-     {}, kNode1, {}, 0, "warning: C:\\FD\\inbound.his record 2", "the call's date 1994-13-06 23:10:00 is not a date"},
+     {},
+     kNode1,
+     {},
+     0,
+     "warning: C:\\FD\\inbound.his record 2",
+     "the call's date 1994-13-06 23:10:00 is not a date"},
     {"history_date_in_the_future",
      [](auto& s) {
        hobrin_fixtures::MailCall call;
        call.year = 2999;
        s.history.push_back(hobrin_fixtures::MailCallRecord(call));
      },
-     {}, kNode1, {}, 0, "warning: C:\\FD\\inbound.his record 2", "2999-03-06 23:10:00 lies in the future",
+     {},
+     kNode1,
+     {},
+     0,
+     "warning: C:\\FD\\inbound.his record 2",
+     "2999-03-06 23:10:00 lies in the future",
      "check the host's clock and TZ"},
-    {"last_call_empty", [](auto& s) { s.last_call.reset(); }, {}, kNode1, {}, 1, "error: C:\\FD\\lastcall.fd record 0",
+    {"last_call_empty",
+     [](auto& s) { s.last_call.reset(); },
+     {},
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\lastcall.fd record 0",
      "holds 0 bytes, less than one 224-byte record; every logon and logoff stops with Runtime error 100"},
-    {"last_call_missing", {}, [](const fs::path& d) { fs::remove(d / "C/FD/lastcall.fd"); }, kNode1, {}, 1,
-     "error: C:\\FD\\lastcall.fd", "cannot be opened: No such file"},
-    {"drop_file_missing", [](auto& s) { s.door_sys.reset(); }, {}, kNode1, {}, 1, "error: door.sys",
+    {"last_call_missing",
+     {},
+     [](const fs::path& d) { fs::remove(d / "C/FD/lastcall.fd"); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\lastcall.fd",
+     "cannot be opened: No such file"},
+    {"drop_file_missing",
+     [](auto& s) { s.door_sys.reset(); },
+     {},
+     kNode1,
+     {},
+     1,
+     "error: door.sys",
      "cannot be opened: No such file; a logon or logoff of node 1 stops with Runtime error 2"},
-    {"drop_file_bad_number", [](auto& s) { s.door_sys->lines[1] = "fast"; }, {}, kNode1, {}, 1,
-     "error: door.sys line 2", "\"fast\" is not a number; a logon or logoff stops with Runtime error 106"},
+    {"drop_file_bad_number",
+     [](auto& s) { s.door_sys->lines[1] = "fast"; },
+     {},
+     kNode1,
+     {},
+     1,
+     "error: door.sys line 2",
+     "\"fast\" is not a number; a logon or logoff stops with Runtime error 106"},
     {"caller_not_in_user_list",
      [](auto& s) {
        hobrin_fixtures::Caller caller;
        caller.user_number = "7";
        s.door_sys = hobrin_fixtures::StandardDoorSys(caller);
      },
-     {}, kNode1, {}, 1, "error: door.sys line 26", "user 7 is not in user.lst, which holds 2 users"},
-    {"caller_record_cut", {}, [](const fs::path& d) { fs::resize_file(d / "C/BBS/user.lst", 585 + 100); }, kNode1,
-     {}, 1, "error: C:\\BBS\\user.lst record 1", "the caller's record (line 26 of door.sys) is cut short"},
+     {},
+     kNode1,
+     {},
+     1,
+     "error: door.sys line 26",
+     "user 7 is not in user.lst, which holds 2 users"},
+    {"caller_record_cut",
+     {},
+     [](const fs::path& d) { fs::resize_file(d / "C/BBS/user.lst", 585 + 100); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\BBS\\user.lst record 1",
+     "the caller's record (line 26 of door.sys) is cut short"},
     {"caller_name_with_control_bytes",
      [](auto& s) {
        hobrin_fixtures::Caller caller;
        caller.name = "JOHN\x1b[2J";
        s.door_sys = hobrin_fixtures::StandardDoorSys(caller);
      },
-     {}, kNode1, {}, 0, "warning: door.sys lines 10 and 11", "the caller's name or city holds control bytes"},
+     {},
+     kNode1,
+     {},
+     0,
+     "warning: door.sys lines 10 and 11",
+     "the caller's name or city holds control bytes"},
     {"state_file_left",
      {},
      [](const fs::path& d) {
        fixtures::WriteFile(d / "node/bbs1.inf", "100\r\n10240\r\n20480\r\n1\r\n");
        fs::last_write_time(d / "node/bbs1.inf", fs::file_time_type::clock::now() - std::chrono::hours(3));
      },
-     {"--check"}, {}, 0, "warning: bbs1.inf", "left by a logon of node 1 3 h 0 min ago"},
-    {"state_file_incomplete", {}, [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs2.inf", "100\r\n"); },
-     kNode1, {}, 0, "warning: bbs2.inf", "ends before its fourth number; a logoff of node 2 now stops with Runtime "
-                                         "error 106"},
+     {"--check"},
+     {},
+     0,
+     "warning: bbs1.inf",
+     "left by a logon of node 1 3 h 0 min ago"},
+    {"state_file_incomplete",
+     {},
+     [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs2.inf", "100\r\n"); },
+     kNode1,
+     {},
+     0,
+     "warning: bbs2.inf",
+     "ends before its fourth number; a logoff of node 2 now stops with Runtime "
+     "error 106"},
     {"state_file_past_the_history",
      {},
-     [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs1.inf", "100\r\n0\r\n0\r\n9\r\n"); }, kNode1, {}, 1,
-     "error: bbs1.inf", "names history record 9, past the end (2 records); a logoff of node 1 now stops with Runtime "
-                        "error 100"},
-    {"state_file_of_the_node_incomplete", {},
-     [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs1.inf", "100\r\n10240\r\n"); }, kNode1, {}, 1,
-     "error: bbs1.inf", "ends before its fourth number; a logoff of node 1 now stops with Runtime error 106"},
-    {"state_file_not_a_number", {},
+     [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs1.inf", "100\r\n0\r\n0\r\n9\r\n"); },
+     kNode1,
+     {},
+     1,
+     "error: bbs1.inf",
+     "names history record 9, past the end (2 records); a logoff of node 1 now stops with Runtime "
+     "error 100"},
+    {"state_file_of_the_node_incomplete",
+     {},
+     [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs1.inf", "100\r\n10240\r\n"); },
+     kNode1,
+     {},
+     1,
+     "error: bbs1.inf",
+     "ends before its fourth number; a logoff of node 1 now stops with Runtime error 106"},
+    {"state_file_not_a_number",
+     {},
      [](const fs::path& d) { fixtures::WriteFile(d / "node/bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n"); },
-     kNode1, {}, 1, "error: bbs1.inf", "\"many\" is not a number; a logoff of node 1 now stops with Runtime error 106"},
-    {"state_file_cannot_be_created", {}, [](const fs::path& d) { fs::create_directory(d / "node/bbs1.inf"); }, kNode1,
-     {}, 1, "error: bbs1.inf", "cannot be created: Is a directory; a logon of node 1 stops with Runtime error 5"},
-    {"time_zone_unknown", {}, {}, kNode1, {"TZ=Nowhere/Land"}, 0, "warning: TZ",
+     kNode1,
+     {},
+     1,
+     "error: bbs1.inf",
+     "\"many\" is not a number; a logoff of node 1 now stops with Runtime error 106"},
+    {"state_file_cannot_be_created",
+     {},
+     [](const fs::path& d) { fs::create_directory(d / "node/bbs1.inf"); },
+     kNode1,
+     {},
+     1,
+     "error: bbs1.inf",
+     "cannot be created: Is a directory; a logon of node 1 stops with Runtime error 5"},
+    {"time_zone_unknown",
+     {},
+     {},
+     kNode1,
+     {"TZ=Nowhere/Land"},
+     0,
+     "warning: TZ",
      "\"Nowhere/Land\" is neither a zone of the host's database nor a POSIX rule; the C library reads it as UTC"},
-    {"node_names_another_folder", {}, {}, {"--check", "../1"}, {}, 1, "error: bbs../1.inf",
+    {"node_names_another_folder",
+     {},
+     {},
+     {"--check", "../1"},
+     {},
+     1,
+     "error: bbs../1.inf",
      "node \"../1\": the node number must not hold '/', '\\' or ':'"},
-    {"history_read_only", {}, [](const fs::path& d) { ::chmod((d / "C/FD/inbound.his").c_str(), 0444); }, kNode1, {},
-     1, "error: C:\\FD\\inbound.his", "cannot be opened for reading and writing", "", true},
-    {"node_folder_read_only", {}, [](const fs::path& d) { ::chmod((d / "node").c_str(), 0555); }, kNode1, {}, 1,
-     "error: bbs1.inf", "cannot be created", "", true},
+    {"history_read_only",
+     {},
+     [](const fs::path& d) { ::chmod((d / "C/FD/inbound.his").c_str(), 0444); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\inbound.his",
+     "cannot be opened for reading and writing",
+     "",
+     true},
+    {"node_folder_read_only",
+     {},
+     [](const fs::path& d) { ::chmod((d / "node").c_str(), 0555); },
+     kNode1,
+     {},
+     1,
+     "error: bbs1.inf",
+     "cannot be created",
+     "",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, HobrinCheckFinds, ::testing::ValuesIn(kCases),
@@ -267,8 +428,8 @@ TEST_F(HobrinCheck, AHeldHistoryLockIsAWarning) {
   ASSERT_FALSE(lock.TryLock(fd, "inbound.his", std::chrono::milliseconds(0)));
   const auto r = Check({"--check", "1"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_TRUE(HasLine(r.out, "warning: C:\\FD\\inbound.his", "another run holds its lock now; a run waits up to 15 s",
-                      ""))
+  EXPECT_TRUE(
+      HasLine(r.out, "warning: C:\\FD\\inbound.his", "another run holds its lock now; a run waits up to 15 s", ""))
       << r.out;
   lock.Unlock();
   ::close(fd);
@@ -340,8 +501,8 @@ std::vector<AgreementCase> AgreementCases() {
     if (c.needs_non_root && testsupport::RunningAsRoot()) continue;
     // The frozen clock's run maps drive C: itself.
     if (!c.env.empty() && c.env[0].starts_with("DOSDRIVE_C")) continue;
-    cases.push_back({c.what, false, c.change_installation, c.change_disk, c.words.size() > 1 ? c.words[1] : "1",
-                     c.env});
+    cases.push_back(
+        {c.what, false, c.change_installation, c.change_disk, c.words.size() > 1 ? c.words[1] : "1", c.env});
   }
   const auto remove = [](const char* path) { return [path](const fs::path& d) { fs::remove_all(d / path); }; };
   const auto resize = [](const char* path, std::int64_t by) {
@@ -371,11 +532,11 @@ std::vector<AgreementCase> AgreementCases() {
   cases.push_back({"run_user_record_negative", false, door_line(25, "-1"), {}});
   cases.push_back({"run_user_lst_of_one_user", false, [](Installation& s) { s.users.resize(1); }, {}});
   cases.push_back({"run_user_record_cut_short", false, {}, resize("C/BBS/user.lst", -10)});
-  cases.push_back({"run_state_file_cannot_be_created", false, {},
-                   [](const fs::path& d) { fs::create_directory(d / "node/bbs1.inf"); }});
+  cases.push_back({"run_state_file_cannot_be_created", false, {}, [](const fs::path& d) {
+                     fs::create_directory(d / "node/bbs1.inf");
+                   }});
   cases.push_back({"run_logoff_of_a_sound_call", true, {}, {}});
-  cases.push_back({"run_logoff_state_file_line_not_a_number", true, {},
-                   [](const fs::path& d) {
+  cases.push_back({"run_logoff_state_file_line_not_a_number", true, {}, [](const fs::path& d) {
                      fixtures::WriteFile(d / "node/bbs1.inf", "1000\r\n10240\r\nmany\r\n2\r\n");
                    }});
   cases.push_back({"run_logoff_saved_record_past_the_end", true, {}, [](const fs::path& d) {
@@ -403,12 +564,13 @@ TEST_P(CheckAgreesWithTheRuns, FailsExactlyWhenTheNodesNextRunStops) {
   const auto check = RunAt("1994-03-07 10:00:00", {"--check", c.node}, "", "node", c.env);
   ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
   const bool logoff = fs::is_regular_file(dir / "node" / ("bbs" + c.node + ".inf"));
-  const std::vector<std::string> words = logoff ? std::vector<std::string>{c.node}
-                                                : std::vector<std::string>{"/O", c.node};
+  const std::vector<std::string> words =
+      logoff ? std::vector<std::string>{c.node} : std::vector<std::string>{"/O", c.node};
   const auto run = RunAt("1994-03-07 10:00:00", words, "", "node", c.env);
   EXPECT_EQ(check.exit_code == 1, run.exit_code != 0)
-      << "check " << check.exit_code << ":\n" << check.out << (logoff ? "logoff " : "logon ") << run.exit_code
-      << ":\n" << run.out << run.err;
+      << "check " << check.exit_code << ":\n"
+      << check.out << (logoff ? "logoff " : "logon ") << run.exit_code << ":\n"
+      << run.out << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Installations, CheckAgreesWithTheRuns, ::testing::ValuesIn(AgreementCases()),

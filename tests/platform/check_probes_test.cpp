@@ -48,15 +48,15 @@ TEST_P(StagedProbe, SaysWhatStageThenDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, StagedProbe,
-    ::testing::Values(TargetCase{"new_file", {}, "FList.txt", false},
-                      TargetCase{"existing_file", [](const fs::path& d) { fixtures::WriteFile(d / "flist.txt", "x"); },
-                                 "FList.txt", false},
-                      TargetCase{"missing_folder", {}, "NONE/TOP10.MSG", true},
-                      TargetCase{"a_folder", [](const fs::path& d) { fs::create_directory(d / "FList.txt"); },
-                                 "FList.txt", true},
-                      TargetCase{"a_device", [](const fs::path& d) { fs::create_symlink("/dev/null", d / "FList.txt"); },
-                                 "FList.txt", true},
-                      TargetCase{"unmapped_drive", {}, "Q:\\TOP10.CLR", true}),
+    ::testing::Values(
+        TargetCase{"new_file", {}, "FList.txt", false},
+        TargetCase{"existing_file", [](const fs::path& d) { fixtures::WriteFile(d / "flist.txt", "x"); }, "FList.txt",
+                   false},
+        TargetCase{"missing_folder", {}, "NONE/TOP10.MSG", true},
+        TargetCase{"a_folder", [](const fs::path& d) { fs::create_directory(d / "FList.txt"); }, "FList.txt", true},
+        TargetCase{"a_device", [](const fs::path& d) { fs::create_symlink("/dev/null", d / "FList.txt"); }, "FList.txt",
+                   true},
+        TargetCase{"unmapped_drive", {}, "Q:\\TOP10.CLR", true}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST(RecordProbe, ReadOnlyOpenReadsAndCannotWrite) {

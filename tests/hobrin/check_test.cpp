@@ -123,6 +123,31 @@ TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
 const std::vector<std::string> kNode1 = {"--check", "1"};
 
 const CheckCase kCases[] = {
+    {"fd_folder_with_nul",
+     {},
+     [](const fs::path& d) {
+       hobrin::SettingsBlock block = hobrin_fixtures::ReadExecutableSettings(d / "node/hobrin");
+       block.FdPath = std::string_view("C:\\FD\\\0X\\", 9);
+       hobrin_fixtures::StoreExecutableSettings(d / "node/hobrin", block);
+     },
+     kNode1,
+     {},
+     1,
+     "error: the stored FrontDoor folder (hobrin --settings)",
+     "\"C:\\FD\\^@X\\\" holds a NUL byte; no file has such a name: a run stops with Runtime error 3",
+     "hobrin /C"},
+    {"bbs_folder_without_backslash",
+     {},
+     [](const fs::path& d) {
+       hobrin::SettingsBlock block = hobrin_fixtures::ReadExecutableSettings(d / "node/hobrin");
+       block.BbsPath = "C:\\BBS";
+       hobrin_fixtures::StoreExecutableSettings(d / "node/hobrin", block);
+     },
+     kNode1,
+     {},
+     1,
+     "warning: the stored BBS folder (hobrin --settings)",
+     "\"C:\\BBS\" does not end with a backslash"},
     {"status_missing",
      {},
      [](const fs::path& d) { fs::remove(d / "C/BBS/status.dat"); },

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 101;
   const std::string program = (fs::canonical(fs::path(argv[0])).parent_path() / "hobrin").string();
   const fixtures::ScratchDir scratch(fs::temp_directory_path(), "hobrin-bench", fixtures::ScratchDir::Enter::kNo);
-  const fs::path base = scratch.path();
+  const fs::path& base = scratch.path();
   const fs::path empty = MakeNode(base / "empty", 0);
   const fs::path large = MakeNode(base / "large", records);
 

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   const int per_area = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int rounds = std::max(argc > 3 ? std::atoi(argv[3]) : 7, 1);
   const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-bench", fixtures::ScratchDir::Enter::kNo);
-  const fs::path base = scratch.path();
+  const fs::path& base = scratch.path();
   const std::string program = Quorvane(argv[0]);
   const std::string plain = "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO >/dev/null";
   const std::string all = "DOSDRIVE_C=\"$PWD/C\" '" + program +

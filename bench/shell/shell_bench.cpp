@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   const int files = argc > 3 ? std::atoi(argv[3]) : 200;
 
   const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-shell-bench", fixtures::ScratchDir::Enter::kNo);
-  const fs::path root = scratch.path();
+  const fs::path& root = scratch.path();
   fs::create_directories(root / "C");
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "quorvane";
   const fs::path quorvane = fs::exists(bin) ? bin : fs::path(BBS_QUORVANE_PATH);

@@ -78,10 +78,8 @@ std::string Cp437TextToUtf8(std::string_view cp437) {
   out.reserve(cp437.size());
   for (char c : cp437) {
     const auto code = static_cast<std::uint8_t>(c);
-    if (code < 0x20)
-      out += c;
-    else
-      AppendUtf8(out, kGlyphs[code]);
+    if (code < 0x20) out += c;
+    else AppendUtf8(out, kGlyphs[code]);
   }
   return out;
 }

@@ -146,7 +146,7 @@ void Encode(const Record& in, std::span<std::uint8_t> bytes) {
 }  // namespace common
 
 // Declares the layout of a record type; checks it at compile time.
-#define BBS_RECORD_LAYOUT(Record, ...)                                  \
-  template <>                                                           \
+#define BBS_RECORD_LAYOUT(Record, ...)                                                     \
+  template <>                                                                              \
   inline constexpr auto common::kLayout<Record> = common::MakeLayout<Record>(__VA_ARGS__); \
   static_assert(common::kLayout<Record>.Valid(), #Record " layout overlaps or overflows")

@@ -35,9 +35,7 @@ class ShortString {
   // A length byte above the capacity is damage; we never read past the field.
   constexpr std::size_t size() const { return std::min<std::size_t>(bytes_[0], N); }
   constexpr bool empty() const { return size() == 0; }
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(bytes_.data() + 1), size()};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data() + 1), size()}; }
   std::string str() const { return std::string(view()); }
 
   // Stored form: length byte, then the N character bytes as held.

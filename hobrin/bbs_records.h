@@ -28,6 +28,5 @@ inline constexpr std::size_t kUserRecordSize = 585;
 
 BBS_RECORD_LAYOUT(hobrin::StatusRecord, hobrin::kStatusRecordSize,
                   common::At(814, &hobrin::StatusRecord::UserDatabasePath));
-BBS_RECORD_LAYOUT(hobrin::UserRecord, hobrin::kUserRecordSize,
-                  common::At(452, &hobrin::UserRecord::UploadK),
+BBS_RECORD_LAYOUT(hobrin::UserRecord, hobrin::kUserRecordSize, common::At(452, &hobrin::UserRecord::UploadK),
                   common::At(458, &hobrin::UserRecord::DownloadK));

@@ -59,17 +59,17 @@ std::int16_t PhoneGroupB(std::string_view phone) { return ConvertNumber(Deleted(
 
 CallerData ReadDropFile(common::LineReader& in, std::string_view file_name) {
   CallerData data;
-  in.SkipLine();                                                               // 1
+  in.SkipLine();  // 1
   data.ConnectionValue = static_cast<std::uint16_t>(static_cast<std::uint32_t>(ReadNumber(in, file_name)));
-  in.SkipLine();                                                               // rest of 2
+  in.SkipLine();  // rest of 2
   for (int i = 3; i <= 9; ++i) in.SkipLine();
-  data.CallerName = in.ReadLine(30);                                           // 10
-  data.CallerCity = in.ReadLine(38);                                           // 11
-  const std::string phone = in.ReadLine(12);                                   // 12
+  data.CallerName = in.ReadLine(30);          // 10
+  data.CallerCity = in.ReadLine(38);          // 11
+  const std::string phone = in.ReadLine(12);  // 12
   data.PhoneGroupA = PhoneGroupA(phone);
   data.PhoneGroupB = PhoneGroupB(phone);
   for (int i = 13; i <= 25; ++i) in.SkipLine();
-  data.UserNumberText = in.ReadLine(255);                                      // 26
+  data.UserNumberText = in.ReadLine(255);  // 26
   return data;
 }
 

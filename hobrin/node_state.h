@@ -12,8 +12,8 @@
 namespace hobrin {
 
 struct NodeState {
-  std::uint16_t LogonTime = 0;     // low 16 bits of the seconds since 1970
-  std::int32_t LogonBytesUp = 0;   // uploaded kilobytes x 1024 at logon
+  std::uint16_t LogonTime = 0;    // low 16 bits of the seconds since 1970
+  std::int32_t LogonBytesUp = 0;  // uploaded kilobytes x 1024 at logon
   std::int32_t LogonBytesDown = 0;
   // Number of the logon's history record: the whole count, so a history of
   // 65,536 records or more does not send the logoff to another caller's.

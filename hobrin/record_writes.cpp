@@ -16,14 +16,14 @@ void AppendRecord(platform::RecordFile& file, std::int64_t count, std::span<cons
   if (const auto undo = file.TryTruncate(whole); !undo) {
     reason += "; the file was cut back to its " + std::to_string(count) + " whole records";
   } else {
-    reason += "; cutting the partial record off failed as well (" + undo->reason +
-              "): the file now ends in a partial record";
+    reason +=
+        "; cutting the partial record off failed as well (" + undo->reason + "): the file now ends in a partial record";
   }
   platform::RunError(std::move(*failure), where);
 }
 
-void WithdrawAppend(platform::RecordFile& file, std::int64_t count, platform::Failure failure,
-                    bool others_as_they_were, std::source_location where) {
+void WithdrawAppend(platform::RecordFile& file, std::int64_t count, platform::Failure failure, bool others_as_they_were,
+                    std::source_location where) {
   const std::int64_t whole = count * static_cast<std::int64_t>(file.RecordSize());
   if (const auto undo = file.TryTruncate(whole); !undo) {
     failure.reason += "; the record appended to " + file.Name() + " was cut off again";
@@ -36,8 +36,8 @@ void WithdrawAppend(platform::RecordFile& file, std::int64_t count, platform::Fa
 }
 
 std::optional<RewriteFailure> TryRewriteRecord(platform::RecordFile& file, std::int64_t index,
-                                               std::span<const std::uint8_t> record,
-                                               std::span<const std::uint8_t> old, std::source_location where) {
+                                               std::span<const std::uint8_t> record, std::span<const std::uint8_t> old,
+                                               std::source_location where) {
   file.Seek(index, where);
   auto failure = file.TryWrite(record);
   if (!failure) return std::nullopt;
@@ -56,7 +56,8 @@ std::optional<RewriteFailure> TryRewriteRecord(platform::RecordFile& file, std::
 
 void RewriteRecord(platform::RecordFile& file, std::int64_t index, std::span<const std::uint8_t> record,
                    std::span<const std::uint8_t> old, std::source_location where) {
-  if (auto failed = TryRewriteRecord(file, index, record, old, where)) platform::RunError(std::move(failed->failure), where);
+  if (auto failed = TryRewriteRecord(file, index, record, old, where))
+    platform::RunError(std::move(failed->failure), where);
 }
 
 }  // namespace hobrin

@@ -40,14 +40,12 @@ struct RewriteFailure {
 // the write fails, `old` is written back and the failure handed back, for a
 // run that has more to undo before it ends.
 std::optional<RewriteFailure> TryRewriteRecord(platform::RecordFile& file, std::int64_t index,
-                                               std::span<const std::uint8_t> record,
-                                               std::span<const std::uint8_t> old,
+                                               std::span<const std::uint8_t> record, std::span<const std::uint8_t> old,
                                                std::source_location where = std::source_location::current());
 
 // TryRewriteRecord, ending the run with error 101 when the write fails: the
 // record is then the old one, not a mix of both.
 void RewriteRecord(platform::RecordFile& file, std::int64_t index, std::span<const std::uint8_t> record,
-                   std::span<const std::uint8_t> old,
-                   std::source_location where = std::source_location::current());
+                   std::span<const std::uint8_t> old, std::source_location where = std::source_location::current());
 
 }  // namespace hobrin

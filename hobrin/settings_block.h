@@ -18,9 +18,9 @@ inline constexpr std::size_t kMarkerSize = 9;  // length byte and eight characte
 struct SettingsBlock {
   common::ShortString<8> Marker;
   std::array<std::uint8_t, 36> Filler{};
-  common::ShortString<255> FdPath;        // FrontDoor directory, ends with a backslash
-  common::ShortString<255> BbsPath;       // host BBS directory, holds status.dat
-  common::ShortString<255> DropFileName;  // caller data are read only when it is "door.sys"
+  common::ShortString<255> FdPath;          // FrontDoor directory, ends with a backslash
+  common::ShortString<255> BbsPath;         // host BBS directory, holds status.dat
+  common::ShortString<255> DropFileName;    // caller data are read only when it is "door.sys"
   std::array<std::uint8_t, 20> Reserved{};  // kept exactly as found
 };
 

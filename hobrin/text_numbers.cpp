@@ -9,8 +9,7 @@ std::int32_t ReadNumber(common::LineReader& in, std::string_view file, std::sour
   return TryReadNumber(in, file, where).value_or(0);
 }
 
-std::optional<std::int32_t> TryReadNumber(common::LineReader& in, std::string_view file,
-                                          std::source_location where) {
+std::optional<std::int32_t> TryReadNumber(common::LineReader& in, std::string_view file, std::source_location where) {
   const auto token = in.ReadToken();
   if (!token) return std::nullopt;
   const auto value = common::ParseInt32(*token);

@@ -42,9 +42,9 @@ std::string VersionText() {
 
 std::string SettingsText(const SettingsBlock& settings) {
   using common::EscapeControlBytes;
-  return "FrontDoor directory  " + EscapeControlBytes(settings.FdPath.view()) + "\n" +
-         "BBS directory        " + EscapeControlBytes(settings.BbsPath.view()) + "\n" +
-         "Drop file            " + EscapeControlBytes(settings.DropFileName.view()) + "\n";
+  return "FrontDoor directory  " + EscapeControlBytes(settings.FdPath.view()) + "\n" + "BBS directory        " +
+         EscapeControlBytes(settings.BbsPath.view()) + "\n" + "Drop file            " +
+         EscapeControlBytes(settings.DropFileName.view()) + "\n";
 }
 
 std::string ProgramFileLine(const std::optional<std::string>& executable) {

@@ -23,13 +23,12 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: hobrin-dump inbound.his [RECORD]   every history record, or only\n"
-    "                                          RECORD (counted from 0)\n"
-    "       hobrin-dump lastcall.fd            the part of the last-call record\n"
-    "                                          that Hobrin writes\n"
-    "       hobrin-dump --help | --version\n"
-    "See man hobrin-dump.\n";
+constexpr const char* kUsage = "usage: hobrin-dump inbound.his [RECORD]   every history record, or only\n"
+                               "                                          RECORD (counted from 0)\n"
+                               "       hobrin-dump lastcall.fd            the part of the last-call record\n"
+                               "                                          that Hobrin writes\n"
+                               "       hobrin-dump --help | --version\n"
+                               "See man hobrin-dump.\n";
 
 void Show(const std::string& line) { platform::Console::Instance().WriteLine(line); }
 
@@ -103,9 +102,8 @@ int Dump(int argc, char** argv) {
     return 0;
   }
   if (first == "--version") {
-    std::printf("hobrin-dump (%.*s %.*s)\n", static_cast<int>(common::kPackageName.size()),
-                common::kPackageName.data(), static_cast<int>(common::kPackageVersion.size()),
-                common::kPackageVersion.data());
+    std::printf("hobrin-dump (%.*s %.*s)\n", static_cast<int>(common::kPackageName.size()), common::kPackageName.data(),
+                static_cast<int>(common::kPackageVersion.size()), common::kPackageVersion.data());
     return 0;
   }
   if (argc < 2 || argc > 3) {

@@ -5,9 +5,9 @@
 namespace platform {
 
 struct DosDate {
-  unsigned year;   // four digits
-  unsigned month;  // 1..12
-  unsigned day;    // 1..31
+  unsigned year;         // four digits
+  unsigned month;        // 1..12
+  unsigned day;          // 1..31
   unsigned day_of_week;  // 0 = Sunday
 };
 

@@ -58,10 +58,8 @@ void Console::TextColor(unsigned color) {
 }
 
 void Console::Write(std::string_view cp437_text) {
-  if (terminal_ && utf8_)
-    Emit(common::Cp437TextToUtf8(cp437_text));
-  else
-    Emit(cp437_text);
+  if (terminal_ && utf8_) Emit(common::Cp437TextToUtf8(cp437_text));
+  else Emit(cp437_text);
 }
 
 void Console::WriteLine(std::string_view cp437_text) {

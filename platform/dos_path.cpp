@@ -181,8 +181,7 @@ ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
 bool HoldsNul(std::string_view dos_name) { return dos_name.find('\0') != std::string_view::npos; }
 
 void RefuseNulName(std::string_view dos_name, IoOperation op, std::string_view source) {
-  if (HoldsNul(dos_name))
-    RunError(dos_error::kPathNotFound, op, dos_name, std::string(source) + " holds a NUL byte");
+  if (HoldsNul(dos_name)) RunError(dos_error::kPathNotFound, op, dos_name, std::string(source) + " holds a NUL byte");
 }
 
 ResolvedPath ResolveExisting(std::string_view dos_name) { return Resolve(dos_name, false); }

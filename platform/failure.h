@@ -58,7 +58,7 @@ Failure FailureFromErrno(int err, IoOperation op, std::string file, std::string 
 template <class T>
 class Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: a value is a success
+  Result(T value) : value_(std::move(value)) {}              // NOLINT: a value is a success
   Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT: and a failure is not
   bool Ok() const noexcept { return !failure_.has_value(); }
   T& Value() { return *value_; }

@@ -119,9 +119,7 @@ std::optional<InputIdentity> IdentityOf(int fd) {
 
 bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
 
-void LineEnded(int fd, unsigned char end) {
-  g_ended_at_cr = end == '\r' ? IdentityOf(fd) : std::nullopt;
-}
+void LineEnded(int fd, unsigned char end) { g_ended_at_cr = end == '\r' ? IdentityOf(fd) : std::nullopt; }
 
 void DropLfOfCrLf(int fd, ByteInput& in) {
   if (!g_ended_at_cr) return;

@@ -137,14 +137,13 @@ std::optional<Failure> RecordFile::TryWrite(std::span<const std::uint8_t> record
   DropBuffer();
   length_ = -1;
   std::size_t done = 0;
-  if (const int err = WriteFullyAt(fd_, record.data(), record.size(), static_cast<off_t>(position_), &done);
-      err != 0) {
+  if (const int err = WriteFullyAt(fd_, record.data(), record.size(), static_cast<off_t>(position_), &done); err != 0) {
     // A write that takes nothing leaves errno as it was: it says nothing.
     const std::string cause = err < 0 ? "the host took no bytes (disk full)" : std::strerror(err);
     return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_,
-                   done == 0 ? cause
-                             : cause + " after " + std::to_string(done) + " of " + std::to_string(record.size()) +
-                                   " bytes",
+                   done == 0
+                       ? cause
+                       : cause + " after " + std::to_string(done) + " of " + std::to_string(record.size()) + " bytes",
                    0};
   }
   position_ += static_cast<std::int64_t>(done);
@@ -173,8 +172,7 @@ void RecordFile::Seek(std::int64_t record_index, std::source_location where) {
   if (record_index < 0)
     RunError(dos_error::kDiskRead, IoOperation::kSeek, name_, "record number before the start of the file", where);
   position_ = record_index * static_cast<std::int64_t>(record_size_);
-  if (position_ < buffer_start_ || position_ > buffer_start_ + static_cast<std::int64_t>(buffer_.size()))
-    DropBuffer();
+  if (position_ < buffer_start_ || position_ > buffer_start_ + static_cast<std::int64_t>(buffer_.size())) DropBuffer();
 }
 
 void RecordFile::Close(std::source_location where) {

@@ -78,7 +78,7 @@ class RecordFile {
   std::int64_t length_ = -1;   // cached length while only reading; -1 unknown
   std::vector<std::uint8_t> buffer_;
   std::vector<std::uint8_t> straddle_;  // a record that crosses the end of the read-ahead
-  std::int64_t buffer_start_ = 0;  // file offset of buffer_[0]
+  std::int64_t buffer_start_ = 0;       // file offset of buffer_[0]
 };
 
 }  // namespace platform

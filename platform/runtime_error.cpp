@@ -58,8 +58,7 @@ void ExplainFailure(IoOperation op, std::string_view file, std::string_view reas
   std::fflush(stderr);
 }
 
-void RunError(int code, IoOperation op, std::string_view file, std::string_view reason,
-              std::source_location where) {
+void RunError(int code, IoOperation op, std::string_view file, std::string_view reason, std::source_location where) {
   throw RunFailure(Failure{code, op, std::string(file), std::string(reason), where.line()});
 }
 
@@ -72,8 +71,8 @@ int RunFailure::Report() const {
   std::fflush(stdout);
   // Ended like every other line of the console: LF in a log, CR LF on a
   // terminal, as the program's other output is.
-  const std::string report = FormatRuntimeErrorReport(failure_.error, failure_.operation, failure_.line,
-                                                      ::isatty(STDOUT_FILENO) == 1);
+  const std::string report =
+      FormatRuntimeErrorReport(failure_.error, failure_.operation, failure_.line, ::isatty(STDOUT_FILENO) == 1);
   std::fwrite(report.data(), 1, report.size(), stdout);
   std::fflush(stdout);
   ExplainFailure(failure_.operation, failure_.file, failure_.reason);

@@ -199,8 +199,7 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
     for (int attempt = 0; s.fd < 0; ++attempt) {
       s.temp = SideName(s.target, kTempSuffix);
       s.fd = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      if (s.fd < 0 && (errno != EEXIST || attempt > 100))
-        return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
+      if (s.fd < 0 && (errno != EEXIST || attempt > 100)) return FailureFromErrno(errno, IoOperation::kCreate, s.shown);
     }
     s.signal_ticket = signal_cleanup::Add(s.temp);
   }
@@ -271,8 +270,7 @@ std::optional<Failure> StagedOutputs::PlaceAll() {
       s.backup = std::move(kept.path);
       s.backup_lock_fd = kept.lock_fd;
     }
-    if (::rename(s.temp.c_str(), s.target.c_str()) != 0)
-      return FailureFromErrno(errno, IoOperation::kReplace, s.shown);
+    if (::rename(s.temp.c_str(), s.target.c_str()) != 0) return FailureFromErrno(errno, IoOperation::kReplace, s.shown);
     s.placed = true;
   }
   return std::nullopt;

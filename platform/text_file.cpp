@@ -64,8 +64,9 @@ std::optional<Failure> TextInput::TryOpen(std::string_view dos_name) {
   pipe_ = S_ISFIFO(st.st_mode);
   if (!pipe_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   // A pipe's writer may never stop: no text file of ours is anywhere near this.
-  if (pipe_) LimitTo(kMostPipeBytes, "more than 1 MiB (1048576 bytes) came through the named pipe, more than this "
-                                     "file may be (is its writer stuck in a loop?)");
+  if (pipe_)
+    LimitTo(kMostPipeBytes, "more than 1 MiB (1048576 bytes) came through the named pipe, more than this "
+                            "file may be (is its writer stuck in a loop?)");
   return std::nullopt;
 }
 
@@ -94,7 +95,8 @@ std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
       if (limit_ != 0 && taken_ > limit_) RunError(dos_error::kAccessDenied, IoOperation::kRead, name_, limit_reason_);
       return static_cast<std::size_t>(got);
     }
-    if (errno != EINTR && errno != EAGAIN) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno));
+    if (errno != EINTR && errno != EAGAIN)
+      RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno));
   }
 }
 
@@ -181,9 +183,7 @@ void TextOutput::WriteLine(std::string_view bytes, std::source_location where) {
 void TextOutput::Flush(std::source_location where) {
   const int err = WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
-  if (err != 0)
-    RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err),
-             where);
+  if (err != 0) RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err), where);
 }
 
 std::optional<Failure> TextOutput::TryClose() {

@@ -4,9 +4,7 @@
 
 namespace tui {
 
-Application::Application(Backend& backend) : Group({0, 0, 0, 0}), backend_(backend) {
-  SetTarget(&screen_);
-}
+Application::Application(Backend& backend) : Group({0, 0, 0, 0}), backend_(backend) { SetTarget(&screen_); }
 
 Application::~Application() = default;
 

@@ -23,9 +23,9 @@ inline constexpr std::uint16_t kEvKeyboard = 0x0010;  // focused: goes along the
 inline constexpr std::uint16_t kEvMessage = 0xFF00;   // commands and broadcasts
 
 struct KeyInfo {
-  std::uint16_t code = 0;       // PC key code (keys.h)
-  std::uint8_t char_code = 0;   // CP437 character, 0 for special keys
-  bool text = false;            // a typed character, not a control key
+  std::uint16_t code = 0;      // PC key code (keys.h)
+  std::uint8_t char_code = 0;  // CP437 character, 0 for special keys
+  bool text = false;           // a typed character, not a control key
 };
 
 struct MouseInfo {
@@ -36,9 +36,9 @@ struct Event {
   std::uint16_t kind = kEvNothing;
   KeyInfo key;
   MouseInfo mouse;
-  std::uint16_t command = 0;     // for commands and broadcasts
-  const void* info = nullptr;    // the command's argument, if any
-  const View* handler = nullptr; // who marked the event handled
+  std::uint16_t command = 0;      // for commands and broadcasts
+  const void* info = nullptr;     // the command's argument, if any
+  const View* handler = nullptr;  // who marked the event handled
 
   // A key; its character is the code's low byte, as on the PC (Enter 0x0D).
   static Event Key(std::uint16_t code);

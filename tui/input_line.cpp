@@ -61,9 +61,12 @@ void InputLine::Draw() {
   DrawBuffer b(Size().x, {' ', color});
   const int n = static_cast<int>(text_.size());
   const int shown = std::max(0, std::min(Visible(), n - first_));
-  if (shown > 0) b.MoveStr(1, std::string_view(text_).substr(static_cast<std::size_t>(first_), static_cast<std::size_t>(shown)), color);
+  if (shown > 0)
+    b.MoveStr(1, std::string_view(text_).substr(static_cast<std::size_t>(first_), static_cast<std::size_t>(shown)),
+              color);
   if (IsFocused()) {
-    for (int i = std::max(mark_start_, first_); i < mark_end_ && i < first_ + shown; ++i) b.PutAttr(1 + i - first_, c.input_marked);
+    for (int i = std::max(mark_start_, first_); i < mark_end_ && i < first_ + shown; ++i)
+      b.PutAttr(1 + i - first_, c.input_marked);
   }
   if (first_ > 0) b.MoveChar(0, kLeftArrow, c.input_arrows, 1);
   if (n - first_ > Visible()) b.MoveChar(Size().x - 1, kRightArrow, c.input_arrows, 1);
@@ -99,8 +102,14 @@ void InputLine::HandleEvent(Event& event) {
     case kKbDel:
       if (!DeleteMarked() && cursor_ < n) text_.erase(static_cast<std::size_t>(cursor_), 1);
       break;
-    case kKbIns: insert_mode = !insert_mode; keeps_mark = true; break;
-    case kKbCtrlY: text_.clear(); cursor_ = 0; break;
+    case kKbIns:
+      insert_mode = !insert_mode;
+      keeps_mark = true;
+      break;
+    case kKbCtrlY:
+      text_.clear();
+      cursor_ = 0;
+      break;
     default:
       if (event.key.text) Type(event.key.char_code);
       else handled = false;

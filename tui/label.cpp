@@ -5,7 +5,8 @@
 
 namespace tui {
 
-Label::Label(const Rect& bounds, std::string_view cp437_text, View* link) : StaticText(bounds, cp437_text), link_(link) {
+Label::Label(const Rect& bounds, std::string_view cp437_text, View* link)
+    : StaticText(bounds, cp437_text), link_(link) {
   options |= kOfPreProcess | kOfPostProcess;
 }
 
@@ -30,8 +31,8 @@ void Label::HandleEvent(Event& event) {
     const char hot = HotLetter(text_);
     if (hot == 0) return;
     const char alt = AltLetter(event.key.code);
-    const bool plain = Owner() && Owner()->CurrentPhase() == Group::Phase::kPostProcess &&
-                       event.key.char_code != 0 && (event.key.char_code & 0xDF) == static_cast<std::uint8_t>(hot);
+    const bool plain = Owner() && Owner()->CurrentPhase() == Group::Phase::kPostProcess && event.key.char_code != 0 &&
+                       (event.key.char_code & 0xDF) == static_cast<std::uint8_t>(hot);
     if (alt == hot || plain) FocusLink(event);
   }
 }

@@ -5,8 +5,7 @@
 
 namespace tui {
 
-MenuItem MenuItem::Item(std::string name, std::uint16_t command, std::uint16_t key_code,
-                        std::string shortcut_text) {
+MenuItem MenuItem::Item(std::string name, std::uint16_t command, std::uint16_t key_code, std::string shortcut_text) {
   MenuItem m;
   m.name = std::move(name);
   m.command = command;

@@ -13,7 +13,7 @@ struct MenuItem {
   std::string name;  // CP437; empty for a separator line
   std::uint16_t command = 0;
   std::uint16_t key_code = 0;  // chooses the item without opening the menu
-  std::string shortcut_text;  // shown at the right, e.g. "Alt-X"
+  std::string shortcut_text;   // shown at the right, e.g. "Alt-X"
   bool is_submenu = false;
   std::vector<MenuItem> items;  // of a sub-menu
 

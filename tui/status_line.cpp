@@ -7,9 +7,8 @@
 namespace tui {
 
 std::vector<StatusItem> StandardStatusKeys() {
-  return {{"", kKbAltX, kCmQuit},   {"", kKbF10, kCmMenu},     {"", kKbAltF3, kCmClose},
-          {"", kKbF5, kCmZoom},     {"", kKbCtrlF5, kCmResize}, {"", kKbF6, kCmNext},
-          {"", kKbShiftF6, kCmPrev}};
+  return {{"", kKbAltX, kCmQuit},     {"", kKbF10, kCmMenu}, {"", kKbAltF3, kCmClose}, {"", kKbF5, kCmZoom},
+          {"", kKbCtrlF5, kCmResize}, {"", kKbF6, kCmNext},  {"", kKbShiftF6, kCmPrev}};
 }
 
 StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs) : View(bounds), defs_(std::move(defs)) {

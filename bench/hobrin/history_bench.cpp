@@ -30,8 +30,7 @@ namespace {
 double Run(const std::string& program, const fs::path& cwd, std::vector<std::string> words) {
   std::vector<std::string> env_strings = {"DOSDRIVE_C=" + (cwd / "C").string(), "TZ=UTC"};
   for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("DOSDRIVE_C=", 0) != 0 && std::string(*e).rfind("TZ=", 0) != 0)
-      env_strings.push_back(*e);
+    if (std::string(*e).rfind("DOSDRIVE_C=", 0) != 0 && std::string(*e).rfind("TZ=", 0) != 0) env_strings.push_back(*e);
   std::vector<char*> envp, argv;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);

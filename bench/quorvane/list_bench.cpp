@@ -76,12 +76,15 @@ fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
   installation.settings.NewFileDays = 10;
   installation.header_text = "A large board\r\n";
   for (int a = 0; a < areas; ++a) {
-    quorvane_fixtures::FileArea area{"Area number " + std::to_string(a), "A" + std::to_string(a), "C:\\BBS\\FILES\\",
-                            static_cast<std::uint8_t>(a % 256), {}};
+    quorvane_fixtures::FileArea area{"Area number " + std::to_string(a),
+                                     "A" + std::to_string(a),
+                                     "C:\\BBS\\FILES\\",
+                                     static_cast<std::uint8_t>(a % 256),
+                                     {}};
     area.files.reserve(static_cast<std::size_t>(files_per_area));
     for (int f = 0; f < files_per_area; ++f)
-      area.files.push_back({"F" + std::to_string(f) + ".ZIP", "Description of file " + std::to_string(f) +
-                                                                   " in the area, long enough to be cut at fifty",
+      area.files.push_back({"F" + std::to_string(f) + ".ZIP",
+                            "Description of file " + std::to_string(f) + " in the area, long enough to be cut at fifty",
                             static_cast<std::int16_t>((f * 37 + a) % 300), static_cast<std::uint16_t>(f % 4000 + 1),
                             "0" + std::to_string(f % 9 + 1) + "-1" + std::to_string(f % 9) + "-93"});
     installation.areas.push_back(std::move(area));
@@ -91,9 +94,7 @@ fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
   std::_Exit(0);
 }
 
-std::string Quorvane(const char* argv0) {
-  return (fs::canonical(fs::path(argv0)).parent_path() / "quorvane").string();
-}
+std::string Quorvane(const char* argv0) { return (fs::canonical(fs::path(argv0)).parent_path() / "quorvane").string(); }
 
 // "cat" of the inputs `times` times, then files of the outputs' sizes
 // written beside and renamed over the bound's previous ones, as the run
@@ -134,8 +135,8 @@ int main(int argc, char** argv) {
   const fs::path& base = scratch.path();
   const std::string program = Quorvane(argv[0]);
   const std::string plain = "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO >/dev/null";
-  const std::string all = "DOSDRIVE_C=\"$PWD/C\" '" + program +
-                          "' AUTO --html files.html --json files.json --utf8 files.txt >/dev/null";
+  const std::string all =
+      "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO --html files.html --json files.json --utf8 files.txt >/dev/null";
 
   const fs::path large = MakeInstallation(base / "large", areas, per_area);
   RunShell(all, large);  // warm the page cache, and learn the output sizes

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   const int areas = argc > 3 ? std::atoi(argv[2]) : 20;
   const int files = argc > 3 ? std::atoi(argv[3]) : 200;
 
-  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-shell-bench", fixtures::ScratchDir::Enter::kNo);
+  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-shell-bench",
+                                     fixtures::ScratchDir::Enter::kNo);
   const fs::path& root = scratch.path();
   fs::create_directories(root / "C");
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "quorvane";
@@ -114,8 +115,8 @@ int main(int argc, char** argv) {
 
   quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
   for (int a = 0; a < areas; ++a) {
-    quorvane_fixtures::FileArea area{"Area " + std::to_string(a), "AREA" + std::to_string(a), "C:\\BBS\\",
-                            static_cast<std::uint8_t>(a % 100), {}};
+    quorvane_fixtures::FileArea area{
+        "Area " + std::to_string(a), "AREA" + std::to_string(a), "C:\\BBS\\", static_cast<std::uint8_t>(a % 100), {}};
     for (int f = 0; f < files; ++f)
       area.files.push_back({"F" + std::to_string(a) + "_" + std::to_string(f) + ".ZIP", "A file of the benchmark",
                             static_cast<std::int16_t>((a * 31 + f * 17) % 3000), static_cast<std::uint16_t>(f % 500)});

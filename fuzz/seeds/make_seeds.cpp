@@ -60,8 +60,8 @@ std::string HobrinSections(const HobrinSeed& seed) {
   std::string history = n.history_header ? hf::HistoryHeaderBytes() : "";
   for (const auto& r : n.history) history += hf::HistoryRecordBytes(r);
   std::string out = SectionBytes('F', n.fd_path) + SectionBytes('P', n.bbs_path) +
-                    SectionBytes('T', hf::StatusFileBytes(n.user_path)) + SectionBytes('U', hf::UserListBytes(n.users)) +
-                    SectionBytes('I', history) +
+                    SectionBytes('T', hf::StatusFileBytes(n.user_path)) +
+                    SectionBytes('U', hf::UserListBytes(n.users)) + SectionBytes('I', history) +
                     SectionBytes('L', n.last_call ? hf::LastCallFileBytes(*n.last_call, n.last_call_records) : "") +
                     SectionBytes('N', "1") + SectionBytes('M', seed.mode) + SectionBytes('Z', "UTC");
   if (n.door_sys) out += SectionBytes('R', hf::DoorSysText(*n.door_sys));
@@ -79,7 +79,8 @@ void QuorvaneSeeds(const quorvane_fixtures::Installation& sample) {
   Seed("fboards", "sample", boards);
   Seed("fboards", "last-record-cut", boards.substr(0, boards.size() - 7));
   Seed("fboards", "empty", "");
-  for (const auto& area : sample.areas) Seed("dir_listing", "sample-" + area.dir_name, quorvane_fixtures::DirFileBytes(area));
+  for (const auto& area : sample.areas)
+    Seed("dir_listing", "sample-" + area.dir_name, quorvane_fixtures::DirFileBytes(area));
   Seed("line_reader", "header", std::string("\x4f\x05") + *sample.header_text);
 
   // A file named one space that ranks hid every row below it.
@@ -133,11 +134,21 @@ void QuorvaneSeeds(const quorvane_fixtures::Installation& sample) {
   above.settings.MsgListPath = "C:\\..\\";
   above.settings.ClrListPath = "C:\\..\\..\\";
   Seed("quorvane_program", "dotdot-above-drive-root", QuorvaneSections(above));
-  Seed("dos_path", "dotdot-above-drive-root", "\x01" "C:\\..\\TOP10.MSG");
-  Seed("dos_path", "dotdot-twice", "\x00" "C:\\..\\..\\BBS\\fboards.dat"s);
-  Seed("dos_path", "existing", "\x00" "c:\\bbs\\files\\uploads.dir"s);
-  Seed("dos_path", "relative", "\x00" "sub/DOOR.SYS"s);
-  Seed("dos_path", "created", "\x01" "C:\\Text Files\\top10.clr");
+  Seed("dos_path", "dotdot-above-drive-root",
+       "\x01"
+       "C:\\..\\TOP10.MSG");
+  Seed("dos_path", "dotdot-twice",
+       "\x00"
+       "C:\\..\\..\\BBS\\fboards.dat"s);
+  Seed("dos_path", "existing",
+       "\x00"
+       "c:\\bbs\\files\\uploads.dir"s);
+  Seed("dos_path", "relative",
+       "\x00"
+       "sub/DOOR.SYS"s);
+  Seed("dos_path", "created",
+       "\x01"
+       "C:\\Text Files\\top10.clr");
 }
 
 void HobrinSeeds(const hobrin_fixtures::Installation& sample, const fs::path& doorsys_dir) {
@@ -177,9 +188,13 @@ void HobrinSeeds(const hobrin_fixtures::Installation& sample, const fs::path& do
 }
 
 void ValueSeeds() {
-  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
-           {"decimal", "38400"}, {"blanks-sign", "  -17"}, {"hex", "$FFFFFFFF"}, {"signed-hex", "-$1A"},
-           {"past-longint", "2147483648"}, {"trailing-blank", "12 "}, {"words", "28800 baud\r\n"}})
+  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{{"decimal", "38400"},
+                                                                                   {"blanks-sign", "  -17"},
+                                                                                   {"hex", "$FFFFFFFF"},
+                                                                                   {"signed-hex", "-$1A"},
+                                                                                   {"past-longint", "2147483648"},
+                                                                                   {"trailing-blank", "12 "},
+                                                                                   {"words", "28800 baud\r\n"}})
     Seed("numbers", name, text + std::string(9 - std::min<std::size_t>(9, text.size()), ' '));
   std::string reals;
   for (double v : {0.0, 1.5, 120.0, 250.5, -3.25, 1e-38, 1.7e38, 123456789.0}) {
@@ -192,7 +207,9 @@ void ValueSeeds() {
   for (int c = 0; c < 256; ++c) all[static_cast<std::size_t>(c)] = static_cast<char>(c);
   Seed("cp437", "every-code", all);
   Seed("cp437", "box-as-utf8", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 caf\xC3\xA9");
-  Seed("line_reader", "line-ends", std::string("\x04\x11") + "a\rbb\r\ncc\n\n\r\rlonger line\x1A" "after");
+  Seed("line_reader", "line-ends",
+       std::string("\x04\x11") + "a\rbb\r\ncc\n\n\r\rlonger line\x1A"
+                                 "after");
 
   const auto block = hobrin::SettingsBlockBytes(hobrin::Settings());
   const std::string block_text(block.begin(), block.end());
@@ -208,16 +225,20 @@ void ValueSeeds() {
 // the bytes. One seed for each family of forms, and the inputs that once
 // closed the menu screen or froze its keyboard.
 void TerminalSeeds() {
-  const auto seed = [](const char* name, std::string_view bytes) { Seed("terminal_input", name, "\x5A\x1B"s + std::string(bytes)); };
+  const auto seed = [](const char* name, std::string_view bytes) {
+    Seed("terminal_input", name, "\x5A\x1B"s + std::string(bytes));
+  };
   seed("home-end-every-form", "\x1B[H\x1B[F\x1BOH\x1BOF\x1B[1~\x1B[4~\x1B[7~\x1B[8~\x1B[K");
   seed("cursor-keys-and-modifiers", "\x1B[A\x1BOB\x1B[1;5C\x1B[1;2D\x1BOd\x1BOc\x1B[1;8A");
   seed("editing-keys", "\x1B[2~\x1B[3~\x1B[5~\x1B[6~\x1B[3;5~\x1B[5$\x1B[6^\x1B[Z");
   seed("function-keys", "\x1BOP\x1BOS\x1B[15~\x1B[24~\x1B[11~\x1B[14~\x1B[[A\x1B[[E\x1B[21;2~");
   seed("plain-and-alt", "ab\x7F\x08\r\n\x1Bx\x1B\x1B[A\x1B");
   seed("mouse-reports", "\x1B[M !!\x1B[M#!!\x1B[<0;10;5M\x1B[<0;10;5m");
-  seed("unfinished-mouse-then-keys", "\x1B[<0;12\x01" "abc\x1B[<");
+  seed("unfinished-mouse-then-keys", "\x1B[<0;12\x01"
+                                     "abc\x1B[<");
   seed("unknown-sequences", "\x1B[?1049h\x1B[38;5;200m\x1BO~\x1B[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17x");
-  seed("not-utf8", "\xD2\xFF\xC3" "a\xE2\x82\xC3\xA9\xF0\x9F\x98");
+  seed("not-utf8", "\xD2\xFF\xC3"
+                   "a\xE2\x82\xC3\xA9\xF0\x9F\x98");
 }
 
 // Answers typed at configuration mode, as the typed-line target reads them:
@@ -229,7 +250,8 @@ void TypedLineSeeds() {
     Seed("typed_line", name, std::string(1, max_chars) + std::string(bytes));
   };
   std::string every;
-  for (const char* keys : {"\x1b[A", "\x1b[1;5", "\x1b[", "\x1bOP", "\x1bO", "\x1b[[A", "\x1b[[", "\x1b", "\x1b\x1b", "\x1bx"})
+  for (const char* keys :
+       {"\x1b[A", "\x1b[1;5", "\x1b[", "\x1bOP", "\x1bO", "\x1b[[A", "\x1b[[", "\x1b", "\x1b\x1b", "\x1bx"})
     for (const char* end : {"\r", "\n", "\r\n"}) every += std::string("c:\\fd") + keys + end + "x" + end;
   seed("every-key-family-before-every-line-end", every);
   seed("ss3-before-a-line-end", "C:\\FD\\\x1bO\nC:\\BBS\\\n");
@@ -253,7 +275,8 @@ int main(int argc, char** argv) {
     const fs::path source = argv[2];
     fs::remove_all(g_out);
     QuorvaneSeeds(quorvane_fixtures::ParseInstallation(fixtures::ReadFile(source / "sample/quorvane/sample-bbs.txt")));
-    HobrinSeeds(hobrin_fixtures::ParseInstallation(fixtures::ReadFile(source / "sample/hobrin/sample-node.txt")), argv[3]);
+    HobrinSeeds(hobrin_fixtures::ParseInstallation(fixtures::ReadFile(source / "sample/hobrin/sample-node.txt")),
+                argv[3]);
     ValueSeeds();
     TerminalSeeds();
     TypedLineSeeds();

@@ -28,8 +28,8 @@ bool IsFolder(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 bool HasDotNames(const std::string& host) {
-  return host.find("/../") != std::string::npos || host.find("/./") != std::string::npos ||
-         host.ends_with("/..") || host.ends_with("/.");
+  return host.find("/../") != std::string::npos || host.find("/./") != std::string::npos || host.ends_with("/..") ||
+         host.ends_with("/.");
 }
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -53,7 +53,9 @@ void Setup() {
 // keeps its own current directory, where libFuzzer writes its corpus.
 class InTreeFolder {
  public:
-  InTreeFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(fuzz::WorkDir() / "cwd"); }
+  InTreeFolder() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(fuzz::WorkDir() / "cwd");
+  }
   ~InTreeFolder() { std::filesystem::current_path(previous_); }
 
  private:

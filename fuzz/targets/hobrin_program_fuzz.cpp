@@ -89,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (const auto* u = fuzz::FindSection(sections, 'U')) fuzz::PlaceFixtureFile(user_dir + "user.lst", layout, u->bytes);
   if (const auto* r = fuzz::FindSection(sections, 'R')) fixtures::WriteFile(inst / "door.sys", r->bytes);
-  if (const auto* i = fuzz::FindSection(sections, 'I')) fuzz::PlaceFixtureFile(fd_path + "inbound.his", layout, i->bytes);
-  if (const auto* l = fuzz::FindSection(sections, 'L')) fuzz::PlaceFixtureFile(fd_path + "lastcall.fd", layout, l->bytes);
+  if (const auto* i = fuzz::FindSection(sections, 'I'))
+    fuzz::PlaceFixtureFile(fd_path + "inbound.his", layout, i->bytes);
+  if (const auto* l = fuzz::FindSection(sections, 'L'))
+    fuzz::PlaceFixtureFile(fd_path + "lastcall.fd", layout, l->bytes);
   const std::string state_name = "bbs" + hobrin::ReadCommandLine(words).node_text + ".inf";
   if (const auto* s = fuzz::FindSection(sections, 'S')) fuzz::PlaceFixtureFile(state_name, layout, s->bytes);
   const std::string tz = WithoutNul(SectionOr(sections, 'Z', "UTC"));

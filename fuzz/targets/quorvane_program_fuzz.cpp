@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* h = fuzz::FindSection(sections, 'H')) {
     std::size_t times = 1;
     if (const auto* x = fuzz::FindSection(sections, 'X'); x && x->bytes.size() >= 2)
-      times = static_cast<unsigned char>(x->bytes[0]) | static_cast<std::size_t>(static_cast<unsigned char>(x->bytes[1])) << 8;
+      times = static_cast<unsigned char>(x->bytes[0]) |
+              static_cast<std::size_t>(static_cast<unsigned char>(x->bytes[1])) << 8;
     for (std::size_t i = 0; i < times && !h->bytes.empty() && header.size() < kMostFuzzHeader; ++i) header += h->bytes;
     if (header.size() > kMostFuzzHeader) header.resize(kMostFuzzHeader);
     fuzz::PlaceFixtureFile(settings.HeaderFile.str(), layout, header);
@@ -121,8 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Without settings the menu screen would open, and without a terminal it
   // says so and ends with code 1.
   fuzz::CheckEndedAsReported(end, [](const fuzz::ChildEnd& e) { return e.code == 1 && !e.err.empty(); });
-  const bool header_placed = !settings.HeaderFile.view().empty() &&
-                             !layout.PlaceOf(settings.HeaderFile.view()).empty();
+  const bool header_placed = !settings.HeaderFile.view().empty() && !layout.PlaceOf(settings.HeaderFile.view()).empty();
   if (header_placed && header.size() > kMostHeader && header.find('\x1a') > kMostHeader)
     fuzz::Check(end.code != 0, "a header of more than 1 MiB is not copied whole");
   if (end.code == 0) {

@@ -39,7 +39,8 @@ void CheckDouble(double x) {
     fuzz::Check(std::signbit(y) == std::signbit(x), "the sign is kept");
   }
   const std::int32_t rounded = common::RoundToLongint(x);
-  if (std::fabs(x) < 2147483647.0) fuzz::Check(rounded == static_cast<std::int32_t>(std::round(x)), "halves away from zero");
+  if (std::fabs(x) < 2147483647.0)
+    fuzz::Check(rounded == static_cast<std::int32_t>(std::round(x)), "halves away from zero");
 }
 
 }  // namespace

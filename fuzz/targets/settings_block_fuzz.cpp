@@ -23,10 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto block = common::Decode<hobrin::SettingsBlock>(
       std::span<const std::uint8_t>(executable).subspan(static_cast<std::size_t>(at), hobrin::kSettingsBlockSize));
   fuzz::Check(block.Marker == "I.D-AREA", "the marker decodes as the marker");
-  for (const auto* s : {&block.FdPath, &block.BbsPath, &block.DropFileName}) fuzz::Check(s->size() <= 255, "within 255");
+  for (const auto* s : {&block.FdPath, &block.BbsPath, &block.DropFileName})
+    fuzz::Check(s->size() <= 255, "within 255");
 
   std::vector<std::uint8_t> same = executable;
-  fuzz::Check(hobrin::PatchSettingsBlock(same, block) && same == executable, "patching the block with itself changes nothing");
+  fuzz::Check(hobrin::PatchSettingsBlock(same, block) && same == executable,
+              "patching the block with itself changes nothing");
 
   hobrin::SettingsBlock changed = block;
   changed.FdPath = "D:\\MAIL\\FD\\";

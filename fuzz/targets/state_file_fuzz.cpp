@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool failed = fuzz::RaisesRunError([&] { state = hobrin::ReadNodeState(in, "bbs1.inf"); });
   fuzz::Check(failed == !valid, "error 106 exactly when a line's number is not a number");
   if (failed) return 0;
-  fuzz::Check(state.LogonTime == static_cast<std::uint16_t>(static_cast<std::uint32_t>(expected[0])), "line 1, low 16 bits");
+  fuzz::Check(state.LogonTime == static_cast<std::uint16_t>(static_cast<std::uint32_t>(expected[0])),
+              "line 1, low 16 bits");
   fuzz::Check(state.LogonBytesUp == expected[1] && state.LogonBytesDown == expected[2], "lines 2 and 3");
   fuzz::Check(state.RecordIndex == expected[3], "line 4");
 

@@ -9,8 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fixtures::WriteFile(fuzz::WorkDir() / "status.dat", fuzz::AsText(data, size));
   std::string user_dir;
-  const bool failed =
-      fuzz::RaisesRunError([&] { user_dir = hobrin::ReadStatusFile(fuzz::WorkDir().string() + "/"); });
+  const bool failed = fuzz::RaisesRunError([&] { user_dir = hobrin::ReadStatusFile(fuzz::WorkDir().string() + "/"); });
   fuzz::Check(failed == (size < hobrin::kStatusRecordSize), "only a status.dat shorter than a record fails");
   if (failed) return 0;
   fuzz::Check(user_dir.size() == data[814], "the user directory has its stored length");

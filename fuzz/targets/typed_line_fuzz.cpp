@@ -90,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool cut = false;
     const std::string line = platform::ReadLineFrom(p[0], max_chars, &cut);
     fuzz::Check(line.size() <= max_chars, "a line keeps at most what was asked");
-    for (char c : line)
-      fuzz::Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "a line holds no control byte");
+    for (char c : line) fuzz::Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "a line holds no control byte");
     if (model.find('\x1b') == std::string::npos) {
       bool model_cut = false;
       fuzz::Check(line == PlainLine(model, max_chars, &model_cut), "a line without keys reads as typed");

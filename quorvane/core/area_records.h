@@ -21,7 +21,7 @@ struct DirEntry {
   common::ShortString<12> FileName;
   common::ShortString<78> Description;
   std::int16_t Downloads = 0;
-  std::uint16_t SizeBlocks = 0;             // units of 128 bytes
+  std::uint16_t SizeBlocks = 0;            // units of 128 bytes
   std::array<std::uint8_t, 8> FileDate{};  // "MM-DD-YY", read by position
 };
 

@@ -44,8 +44,9 @@ std::optional<std::string> ClashWithLists(const ExportFiles& exports, const List
       {s.MsgListPath.str() + "TOP10.MSG", "TOP10.MSG"},
       {s.ClrListPath.str() + "TOP10.CLR", "TOP10.CLR"},
   };
-  const std::pair<const std::string*, const char*> asked[] = {
-      {&exports.html, "--html"}, {&exports.json, "--json"}, {&exports.utf8_text, "--utf8"}};
+  const std::pair<const std::string*, const char*> asked[] = {{&exports.html, "--html"},
+                                                              {&exports.json, "--json"},
+                                                              {&exports.utf8_text, "--utf8"}};
   for (const auto& [list, shown] : lists) {
     const platform::ResolvedPath resolved = platform::ResolveForCreate(list);
     if (resolved.error != 0) continue;  // the run itself reports that list's folder

@@ -13,7 +13,7 @@ namespace quorvane {
 struct ListSettings;
 
 struct ExportFiles {
-  std::string html;        // host paths; empty: not asked for
+  std::string html;  // host paths; empty: not asked for
   std::string json;
   std::string utf8_text;
   bool Any() const { return !html.empty() || !json.empty() || !utf8_text.empty(); }

@@ -31,8 +31,8 @@ void FileListSink::Line(std::string_view content) {
 void FileListSink::HeaderLine(std::string_view line) { Line(line); }
 
 void FileListSink::Area(const AreaListing& listing) {
-  for (const std::string& line : AreaHeaderLines(listing.area, static_cast<std::int64_t>(listing.files.size()),
-                                                 listing.Kb()))
+  for (const std::string& line :
+       AreaHeaderLines(listing.area, static_cast<std::int64_t>(listing.files.size()), listing.Kb()))
     Line(line);
   for (const ListedFile& file : listing.files) {
     line_.clear();
@@ -64,8 +64,8 @@ std::array<std::string, kAreaHeaderLines> AreaHeaderLines(const AreaRecord& area
   const std::size_t after = 12 - std::min<std::size_t>(12, kb_text.size() - 4);
   const std::string shades_in = Run('\xB0', 4) + Run('\xB1', 4) + Run('\xB2', 4) + Run('\xDB', 4);
   const std::string shades_out = Run('\xDB', 4) + Run('\xB2', 4) + Run('\xB1', 4) + Run('\xB0', 4);
-  out[3] = bar + shades_in + Run(' ', before) + count + " files in " + kb_text + " KB" + Run(' ', after) + shades_out +
-           bar;
+  out[3] =
+      bar + shades_in + Run(' ', before) + count + " files in " + kb_text + " KB" + Run(' ', after) + shades_out + bar;
   out[4] = '\xD4' + Run(h, 77) + '\xBE';
   // out[5] and out[6] are the two empty lines under the box.
   return out;

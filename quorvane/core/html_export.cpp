@@ -89,9 +89,7 @@ footer{padding:1rem clamp(1rem,4vw,3rem) 2rem;color:var(--muted);font-size:.9rem
 
 std::string_view PageStyle() { return kStyle; }
 
-HtmlSink::HtmlSink(platform::StagedOutputs& outputs, const std::string& path) {
-  out_.CreateStagedHost(outputs, path);
-}
+HtmlSink::HtmlSink(platform::StagedOutputs& outputs, const std::string& path) { out_.CreateStagedHost(outputs, path); }
 
 HtmlSink::~HtmlSink() noexcept(false) {
   if (index_ != nullptr) std::fclose(index_);
@@ -101,8 +99,8 @@ void HtmlSink::Begin(const RunMoment& moment) {
   moment_iso_ = IsoMoment(moment.clock);
   const platform::DosDateTime& c = moment.clock;
   char shown[64];
-  std::snprintf(shown, sizeof shown, "%u %s %u, %02u:%02u", c.date.day, kMonths[(c.date.month + 11) % 12],
-                c.date.year, c.time.hour, c.time.minute);
+  std::snprintf(shown, sizeof shown, "%u %s %u, %02u:%02u", c.date.day, kMonths[(c.date.month + 11) % 12], c.date.year,
+                c.time.hour, c.time.minute);
   moment_shown_ = shown;
   new_file_days_ = moment.new_file_days;
   index_ = std::tmpfile();
@@ -215,15 +213,15 @@ void HtmlSink::Area(const AreaListing& listing) {
   t.clear();
   Spool("<tr><th scope=\"row\"><a href=\"#" + id + "\">" + name + "</a></th><td class=\"num\">" +
         common::Decimal(listing.area.SecurityLevel) + "</td><td class=\"num\">" +
-        Grouped(static_cast<std::int64_t>(count)) + "</td><td class=\"num\">" + Grouped(listing.Kb()) +
-        "</td></tr>\n");
+        Grouped(static_cast<std::int64_t>(count)) + "</td><td class=\"num\">" + Grouped(listing.Kb()) + "</td></tr>\n");
 }
 
 void HtmlSink::End(const ListTotals& totals, const TopTable& top) {
   StartBody();
   std::string& t = text_;
   if (totals.areas == 0) t += "<p class=\"empty\">No file areas.</p>\n";
-  t += "</main>\n<nav id=\"index\" class=\"block\" aria-labelledby=\"index-title\">\n<h2 id=\"index-title\">Areas</h2>\n";
+  t += "</main>\n<nav id=\"index\" class=\"block\" aria-labelledby=\"index-title\">\n<h2 "
+       "id=\"index-title\">Areas</h2>\n";
   t += "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\">Area</th><th scope=\"col\" class=\"num\">Security "
        "level</th><th scope=\"col\" class=\"num\">Files</th><th scope=\"col\" class=\"num\">KB</th></tr></thead>\n"
        "<tbody>\n";

@@ -45,9 +45,7 @@ std::string IsoMoment(const platform::DosDateTime& clock) {
   return text;
 }
 
-JsonSink::JsonSink(platform::StagedOutputs& outputs, const std::string& path) {
-  out_.CreateStagedHost(outputs, path);
-}
+JsonSink::JsonSink(platform::StagedOutputs& outputs, const std::string& path) { out_.CreateStagedHost(outputs, path); }
 
 void JsonSink::Begin(const RunMoment& moment) {
   text_ += "{\n  \"generator\": ";

@@ -58,8 +58,8 @@ std::string TopClrText(const TopTable& table) {
   const std::string margin = kEsc + "[9C";
   const std::string green = kEsc + "[32m", magenta = kEsc + "[35m", white = kEsc + "[37m";
   Line(out, kEsc + "[40m" + kEsc + "[2J" + kEsc + "[40m");
-  Line(out, margin + kEsc + "[41m" + Run(' ', 24) + kEsc + "[0;1;33;41m" + "TOP 10 FILES" + Run(' ', 23) + kEsc +
-                "[40m");
+  Line(out,
+       margin + kEsc + "[41m" + Run(' ', 24) + kEsc + "[0;1;33;41m" + "TOP 10 FILES" + Run(' ', 23) + kEsc + "[40m");
   Line(out, "");
   Line(out, margin + green + Frame('\xD5', '\xD1', '\xB8'));
   Line(out, margin + kBar + magenta + "Filename" + Run(' ', 4) + green + kBar + magenta + "DL " + green + kBar +

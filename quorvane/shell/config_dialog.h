@@ -45,7 +45,6 @@ void ConfigDialog(tui::Application& app);
 }  // namespace quorvane
 
 BBS_RECORD_LAYOUT(quorvane::ConfigData, 178, common::At(0, &quorvane::ConfigData::BoardsPath),
-                  common::At(41, &quorvane::ConfigData::HeaderFile),
-                  common::At(92, &quorvane::ConfigData::ClrListPath),
+                  common::At(41, &quorvane::ConfigData::HeaderFile), common::At(92, &quorvane::ConfigData::ClrListPath),
                   common::At(133, &quorvane::ConfigData::MsgListPath),
                   common::At(174, &quorvane::ConfigData::NewFileDays));

@@ -28,8 +28,7 @@ std::string GoDoneText(int exports) {
 }
 
 int CountOf(const ExportFiles& e) {
-  return static_cast<int>(!e.html.empty()) + static_cast<int>(!e.json.empty()) +
-         static_cast<int>(!e.utf8_text.empty());
+  return static_cast<int>(!e.html.empty()) + static_cast<int>(!e.json.empty()) + static_cast<int>(!e.utf8_text.empty());
 }
 }  // namespace
 
@@ -45,8 +44,7 @@ std::unique_ptr<tui::MenuBar> ListShell::InitMenuBar(tui::Rect r) {
   using tui::MenuItem;
   tui::Menu menu = {
       MenuItem::Submenu(kSystemMenu,
-                        {MenuItem::Item("~A~bout Quorvane", CommandAbout, tui::kKbNoKey),
-                         MenuItem::Separator(),
+                        {MenuItem::Item("~A~bout Quorvane", CommandAbout, tui::kKbNoKey), MenuItem::Separator(),
                          MenuItem::Item("~Q~uit to DOS", CommandQuit, tui::kKbAltX, "Alt-X")}),
       MenuItem::Item("~C~onfigure", CommandConfigure, tui::kKbNoKey),
       MenuItem::Item("~G~o", CommandGo, tui::kKbNoKey),
@@ -87,8 +85,7 @@ void ListShell::HandleEvent(tui::Event& event) {
       }
       ClearEvent(event);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -8,7 +8,10 @@ namespace {
 // byte stay as they are, whatever the host's locale would say.
 TEST(AsciiCase, OnlyAsciiLettersAreRaised) {
   EXPECT_EQ(common::AsciiUpper(std::string_view("c:\\bbs\\files az{`@[")), "C:\\BBS\\FILES AZ{`@[");
-  EXPECT_EQ(common::AsciiUpper(std::string_view("\x81" "ber\xA4")), "\x81" "BER\xA4");
+  EXPECT_EQ(common::AsciiUpper(std::string_view("\x81"
+                                                "ber\xA4")),
+            "\x81"
+            "BER\xA4");
   static_assert(common::AsciiUpper('o') == 'O' && common::AsciiUpper('O') == 'O' && common::AsciiUpper('1') == '1');
 }
 

@@ -6,10 +6,12 @@ namespace common {
 namespace {
 
 TEST(Cp437, BoxAndShadeGlyphs) {
-  const std::pair<std::uint8_t, char32_t> cases[] = {
-      {0xB3, U'│'}, {0xCD, U'═'}, {0xD5, U'╒'}, {0xD1, U'╤'}, {0xB8, U'╕'}, {0xC6, U'╞'}, {0xCF, U'╧'},
-      {0xB5, U'╡'}, {0xD4, U'╘'}, {0xBE, U'╛'}, {0xD8, U'╪'}, {0xB0, U'░'}, {0xB1, U'▒'}, {0xB2, U'▓'},
-      {0xDB, U'█'}, {0xF0, U'≡'}, {0x81, U'ü'}, {0xE1, U'ß'}, {0x01, U'☺'}, {0x7F, U'⌂'}, {'A', U'A'}};
+  const std::pair<std::uint8_t, char32_t> cases[] = {{0xB3, U'│'}, {0xCD, U'═'}, {0xD5, U'╒'}, {0xD1, U'╤'},
+                                                     {0xB8, U'╕'}, {0xC6, U'╞'}, {0xCF, U'╧'}, {0xB5, U'╡'},
+                                                     {0xD4, U'╘'}, {0xBE, U'╛'}, {0xD8, U'╪'}, {0xB0, U'░'},
+                                                     {0xB1, U'▒'}, {0xB2, U'▓'}, {0xDB, U'█'}, {0xF0, U'≡'},
+                                                     {0x81, U'ü'}, {0xE1, U'ß'}, {0x01, U'☺'}, {0x7F, U'⌂'},
+                                                     {'A', U'A'}};
   for (auto [code, glyph] : cases) {
     EXPECT_EQ(Cp437Glyph(code), glyph) << int(code);
     EXPECT_EQ(Cp437FromUnicode(glyph), code) << int(code);

@@ -19,13 +19,14 @@ TEST_P(Real48Cases, ConvertsExactlyBothWays) {
   EXPECT_EQ(DoubleToReal48(c.value).bytes, c.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, Real48Cases,
-    ::testing::Values(RealCase{{0, 0, 0, 0, 0, 0}, 0.0}, RealCase{{129, 0, 0, 0, 0, 0}, 1.0},
-                      RealCase{{129, 0, 0, 0, 0, 0x80}, -1.0}, RealCase{{129, 0, 0, 0, 0, 0x40}, 1.5},
-                      RealCase{{136, 0, 0, 0, 0, 0x70}, 240.0}, RealCase{{126, 0, 0, 0, 0, 0}, 0.125},
-                      // 1 + 2^-39: the lowest fraction bit
-                      RealCase{{129, 1, 0, 0, 0, 0}, 1.0 + 1.0 / 549755813888.0}));
+INSTANTIATE_TEST_SUITE_P(Values, Real48Cases,
+                         ::testing::Values(RealCase{{0, 0, 0, 0, 0, 0}, 0.0}, RealCase{{129, 0, 0, 0, 0, 0}, 1.0},
+                                           RealCase{{129, 0, 0, 0, 0, 0x80}, -1.0},
+                                           RealCase{{129, 0, 0, 0, 0, 0x40}, 1.5},
+                                           RealCase{{136, 0, 0, 0, 0, 0x70}, 240.0},
+                                           RealCase{{126, 0, 0, 0, 0, 0}, 0.125},
+                                           // 1 + 2^-39: the lowest fraction bit
+                                           RealCase{{129, 1, 0, 0, 0, 0}, 1.0 + 1.0 / 549755813888.0}));
 
 TEST(Real48, ZeroExponentMeansZeroWhateverTheFraction) {
   EXPECT_EQ(Real48ToDouble(Real48{{0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}), 0.0);

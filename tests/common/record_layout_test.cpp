@@ -24,12 +24,14 @@ namespace {
 struct Overlapping {
   std::uint16_t a = 0, b = 0;
 };
-static_assert(!common::MakeLayout<Overlapping>(4, common::At(0, &Overlapping::a), common::At(1, &Overlapping::b)).Valid());
-static_assert(!common::MakeLayout<Overlapping>(3, common::At(0, &Overlapping::a), common::At(2, &Overlapping::b)).Valid());
+static_assert(
+    !common::MakeLayout<Overlapping>(4, common::At(0, &Overlapping::a), common::At(1, &Overlapping::b)).Valid());
+static_assert(
+    !common::MakeLayout<Overlapping>(3, common::At(0, &Overlapping::a), common::At(2, &Overlapping::b)).Valid());
 
 TEST(RecordLayout, DecodesLittleEndianFieldsAtTheirOffsets) {
-  const std::vector<std::uint8_t> bytes = {3, 'a', 'b', 'c', 'z', 0x34, 0x12, 0xFE, 0xFF,
-                                           0x01, 0x00, 0x00, 0x80, 0x77, 0xAA, 0xBB};
+  const std::vector<std::uint8_t> bytes = {3,    'a',  'b',  'c',  'z',  0x34, 0x12, 0xFE,
+                                           0xFF, 0x01, 0x00, 0x00, 0x80, 0x77, 0xAA, 0xBB};
   const auto s = common::Decode<Sample>(bytes);
   EXPECT_EQ(s.name.view(), "abc");
   EXPECT_EQ(s.count, 0x1234);

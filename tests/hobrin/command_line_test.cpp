@@ -43,14 +43,14 @@ TEST_P(CleanPathTable, GivesThePathToStore) {
   EXPECT_EQ(hobrin::CleanPath(GetParam().typed, GetParam().fallback), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, CleanPathTable,
-    ::testing::Values(PathCase{"", "c:\\fd\\", "C:\\FD\\"}, PathCase{"", "c:\\bbs\\", "C:\\BBS\\"},
-                      PathCase{"d:\\mail\\fd", "c:\\fd\\", "D:\\MAIL\\FD\\"},
-                      PathCase{"c:\\fd\\", "c:\\fd\\", "C:\\FD\\"},
-                      PathCase{"e : \\ f d \\  ", "c:\\fd\\", "E:\\FD\\"}, PathCase{"    ", "c:\\fd\\", "\\"},
-                      PathCase{"\\\\server/share", "c:\\fd\\", "\\\\SERVER/SHARE\\"},
-                      PathCase{"c:\\\x82t\x82", "c:\\fd\\", "C:\\\x82T\x82\\"},
-                      PathCase{"z:", "c:\\fd\\", "Z:\\"}));
+INSTANTIATE_TEST_SUITE_P(Paths, CleanPathTable,
+                         ::testing::Values(PathCase{"", "c:\\fd\\", "C:\\FD\\"}, PathCase{"", "c:\\bbs\\", "C:\\BBS\\"},
+                                           PathCase{"d:\\mail\\fd", "c:\\fd\\", "D:\\MAIL\\FD\\"},
+                                           PathCase{"c:\\fd\\", "c:\\fd\\", "C:\\FD\\"},
+                                           PathCase{"e : \\ f d \\  ", "c:\\fd\\", "E:\\FD\\"},
+                                           PathCase{"    ", "c:\\fd\\", "\\"},
+                                           PathCase{"\\\\server/share", "c:\\fd\\", "\\\\SERVER/SHARE\\"},
+                                           PathCase{"c:\\\x82t\x82", "c:\\fd\\", "C:\\\x82T\x82\\"},
+                                           PathCase{"z:", "c:\\fd\\", "Z:\\"}));
 
 }  // namespace

@@ -44,8 +44,8 @@ TEST_P(ConfigurationRun, StoresTheCleanedPathsAndNothingElse) {
 
   const auto r = RunAt("1994-03-07 10:00:00", {"/C", "ignored"}, c.typed_fd + "\n" + c.typed_bbs + "\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, kBanner + Shown(kFdPrompt, c.read_fd, c.stored_fd) + Shown(kBbsPrompt, c.read_bbs, c.stored_bbs) +
-                       "\n");
+  EXPECT_EQ(r.out,
+            kBanner + Shown(kFdPrompt, c.read_fd, c.stored_fd) + Shown(kBbsPrompt, c.read_bbs, c.stored_bbs) + "\n");
 
   const std::string exe_after = ReadFile(program);
   ASSERT_EQ(exe_after.size(), exe_before.size()) << "the file keeps its length";
@@ -82,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"crlf_typed_line_end", "x:\\fd\r", "y:\\bbs\r", "X:\\FD\\", "Y:\\BBS\\", "x:\\fd", "y:\\bbs"},
         // The byte after Esc O and after Esc [ [ was taken as the key's even
         // when it was the line end: both answers ran into one.
-        PathCase{"ss3_then_line_end", "C:\\FD\\\x1bO", "C:\\BBS\\", "C:\\FD\\", "C:\\BBS\\", "C:\\FD\\",
-                 "C:\\BBS\\"},
+        PathCase{"ss3_then_line_end", "C:\\FD\\\x1bO", "C:\\BBS\\", "C:\\FD\\", "C:\\BBS\\", "C:\\FD\\", "C:\\BBS\\"},
         PathCase{"linux_console_key_then_line_end", "C:\\FD\\\x1b[[", "D:\\BBS\x1b[[\r", "C:\\FD\\", "D:\\BBS\\",
                  "C:\\FD\\", "D:\\BBS"},
         // A path from the host's root keeps its letter case and its separator.
@@ -141,16 +140,15 @@ TEST_P(TooLongPath, IsRefusedAndNothingIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, TooLongPath,
-    ::testing::Values(TooLongCase{"fd_of_255_characters", "C:\\" + std::string(252, 'd'), "",
-                                  "the FrontDoor directory is 256"},
-                      TooLongCase{"bbs_of_255_characters", "d:\\fd", std::string(255, 'b'), "the BBS directory is 256"},
-                      TooLongCase{"host_path_of_255_characters", "/" + std::string(254, 's'), "",
-                                  "the FrontDoor directory is 256"},
-                      TooLongCase{"with_its_backslash_and_one_more", "C:\\" + std::string(252, 'd') + "\\", "",
-                                  "the FrontDoor directory is 256"},
-                      // Past what is read of one answer: not cut to fit either.
-                      TooLongCase{"longer_than_an_answer_is_read", std::string(2000, 'x'), "",
-                                  "the FrontDoor directory is more than 1024"}),
+    ::testing::Values(
+        TooLongCase{"fd_of_255_characters", "C:\\" + std::string(252, 'd'), "", "the FrontDoor directory is 256"},
+        TooLongCase{"bbs_of_255_characters", "d:\\fd", std::string(255, 'b'), "the BBS directory is 256"},
+        TooLongCase{"host_path_of_255_characters", "/" + std::string(254, 's'), "", "the FrontDoor directory is 256"},
+        TooLongCase{"with_its_backslash_and_one_more", "C:\\" + std::string(252, 'd') + "\\", "",
+                    "the FrontDoor directory is 256"},
+        // Past what is read of one answer: not cut to fit either.
+        TooLongCase{"longer_than_an_answer_is_read", std::string(2000, 'x'), "",
+                    "the FrontDoor directory is more than 1024"}),
     [](const auto& p) { return std::string(p.param.what); });
 
 // A host path stored by /C is used as stored by the next run.
@@ -215,9 +213,9 @@ TEST_F(HobrinRun, WithoutTheMarkerInTheFileNothingIsWrittenAndTheRunFailsWith100
 // tree, so the cases run one after the other in one test).
 struct PackagedCase {
   const char* what;
-  const char* run_as;               // the path run: the installed one, or one relative to it
-  std::vector<const char*> links;   // "link=target" symbolic links beside the installed directory
-  bool copy;                        // run_as is a copy of the installed file, not the file
+  const char* run_as;              // the path run: the installed one, or one relative to it
+  std::vector<const char*> links;  // "link=target" symbolic links beside the installed directory
+  bool copy;                       // run_as is a copy of the installed file, not the file
   bool refused;
 };
 
@@ -257,8 +255,7 @@ TEST_F(HobrinRun, APackagedCopyIsRefusedWithError5AndTheWayToMakeTheBbsCopy) {
     EXPECT_EQ(r.out.find("Please Enter"), std::string::npos) << "refused before anything is asked: " << r.out;
     EXPECT_TRUE(r.out.starts_with(std::string(kBanner) + "Runtime error 005 at ")) << r.out;
     const std::string listed = installed.string();
-    EXPECT_TRUE(r.err.starts_with("hobrin: refused " + listed + ": the package quorvane-hobrin installed it"))
-        << r.err;
+    EXPECT_TRUE(r.err.starts_with("hobrin: refused " + listed + ": the package quorvane-hobrin installed it")) << r.err;
     EXPECT_NE(r.err.find("install -m 755 " + listed + " /srv/bbs/bin/hobrin, then /srv/bbs/bin/hobrin /C"),
               std::string::npos)
         << r.err;

@@ -27,8 +27,7 @@ class DiskFull : public HobrinRun {
     HobrinRun::SetUp();
     if (IsSkipped()) return;
     if (::geteuid() != 0) GTEST_SKIP() << "only root can mount the small file system these runs fill";
-    if (::unshare(CLONE_NEWNS) != 0)
-      GTEST_SKIP() << "no mount namespace of the test's own: " << std::strerror(errno);
+    if (::unshare(CLONE_NEWNS) != 0) GTEST_SKIP() << "no mount namespace of the test's own: " << std::strerror(errno);
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
       GTEST_SKIP() << "mounts cannot be made private: " << std::strerror(errno);
   }

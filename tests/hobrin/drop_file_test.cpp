@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, PhoneGroups,
                          ::testing::Values(PhoneCase{"503-555-1234", 555, 1234}, PhoneCase{"5035551234", 551, 34},
                                            PhoneCase{"(503)555-1234", 0, -123}, PhoneCase{"", 0, 0},
                                            PhoneCase{"503", 0, 0}, PhoneCase{"503-55", 55, 0},
-                                           PhoneCase{"503-$1F-$FFF", 31, 4095},
-                                           PhoneCase{"503- 55-1234", 55, 1234},
+                                           PhoneCase{"503-$1F-$FFF", 31, 4095}, PhoneCase{"503- 55-1234", 55, 1234},
                                            PhoneCase{"503-55 -1234", 0, 1234}));
 
 struct FieldCase {
@@ -90,10 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"user_number_text", With("2400", "A", "B", "fifteen"), 2400, "A", "B", "fifteen", 0},
         FieldCase{"user_number_empty", With("2400", "A", "B", ""), 2400, "A", "B", "", 0},
         FieldCase{"user_number_low_16_bits", With("2400", "A", "B", "65537"), 2400, "A", "B", "65537", 1},
-        FieldCase{"user_number_beyond_longint", With("2400", "A", "B", "4294967297"), 2400, "A", "B",
-                  "4294967297", 0},
-        FieldCase{"user_number_hex_pattern", With("2400", "A", "B", "$FFFFFFFF"), 2400, "A", "B", "$FFFFFFFF",
-                  -1}),
+        FieldCase{"user_number_beyond_longint", With("2400", "A", "B", "4294967297"), 2400, "A", "B", "4294967297", 0},
+        FieldCase{"user_number_hex_pattern", With("2400", "A", "B", "$FFFFFFFF"), 2400, "A", "B", "$FFFFFFFF", -1}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(DropFile, LineEndsOfEveryKindEndALine) {
@@ -190,12 +187,11 @@ TEST_P(RealDropFiles, GiveTheCallerAPersonReadsInThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RealDropFiles,
-    ::testing::Values(
-        RealCase{"cycon-odyssey-1994.door.sys", 0, "CORPORAL CLEGG", "Media, PA", 566, 4648, "1"},
-        RealCase{"space-ace-2021.door.sys", 38400, "BEAN ZILLA", "BBS Archives", 493, 8318, "43"},
-        RealCase{"mystic-demoscene-2026.door.sys", 38400, "Dexter Cellfish", "Hokksund", 0, 0, "1"},
-        RealCase{"roo-31line.door.sys", 19200, "Frank Boyd", "Lsiefj", 0, 0, "1"},
-        // Its fields are shifted by a line: read by the layout, as any reader would.
-        RealCase{"esterian-malformed.door.sys", 19200, "Y", "Sysop First Last", 0, 0, "90"}));
+    ::testing::Values(RealCase{"cycon-odyssey-1994.door.sys", 0, "CORPORAL CLEGG", "Media, PA", 566, 4648, "1"},
+                      RealCase{"space-ace-2021.door.sys", 38400, "BEAN ZILLA", "BBS Archives", 493, 8318, "43"},
+                      RealCase{"mystic-demoscene-2026.door.sys", 38400, "Dexter Cellfish", "Hokksund", 0, 0, "1"},
+                      RealCase{"roo-31line.door.sys", 19200, "Frank Boyd", "Lsiefj", 0, 0, "1"},
+                      // Its fields are shifted by a line: read by the layout, as any reader would.
+                      RealCase{"esterian-malformed.door.sys", 19200, "Y", "Sysop First Last", 0, 0, "90"}));
 
 }  // namespace

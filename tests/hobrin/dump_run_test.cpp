@@ -76,7 +76,9 @@ TEST_P(DumpRefusal, SaysWhyWithANonZeroCode) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, DumpRefusal,
     ::testing::Values(RefusalCase{"no_file", {}, 2, "usage: hobrin-dump"},
-                      RefusalCase{"missing_file", {"/nonexistent/inbound.his"}, 1,
+                      RefusalCase{"missing_file",
+                                  {"/nonexistent/inbound.his"},
+                                  1,
                                   "cannot read /nonexistent/inbound.his: No such file or directory"},
                       RefusalCase{"a_folder", {"FOLDER"}, 1, ": Is a directory"},
                       RefusalCase{"record_not_a_number", {"HIS", "x1"}, 2, "not a record number: x1"},

@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 
 TEST_F(HobrinRun, AnUnmappedDriveNamesTheVariableToSet) {
   Install({});
-  const auto r = testsupport::RunProgram(
-      {{program.string(), "/O", "1"}, {"TZ=UTC"}, {"DOSDRIVE_C"}, "", dir / "node"});
+  const auto r = testsupport::RunProgram({{program.string(), "/O", "1"}, {"TZ=UTC"}, {"DOSDRIVE_C"}, "", dir / "node"});
   EXPECT_EQ(r.exit_code, 3);
   EXPECT_TRUE(r.out.starts_with("Hobrin Ver. 1.0\nRuntime error 003 at ")) << "the report is unchanged: " << r.out;
   EXPECT_NE(r.err.find("C:\\BBS\\status.dat: drive C: is not mapped (set DOSDRIVE_C to the host directory"),
@@ -47,16 +46,14 @@ TEST_P(ZoneHint, OnceForAZoneTheHostCannotRead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ZoneHint,
-                         ::testing::Values(ZoneCase{"zone_name_not_on_this_host", "Europe/Nowhere", true},
-                                           ZoneCase{"rule_cut_short", "EST05 ", true},
-                                           ZoneCase{"host_zone_name", "Europe/Berlin", false},
-                                           ZoneCase{"posix_rule_without_zero", "EST5EDT", false},
-                                           ZoneCase{"table_entry", "CET-1", false},
-                                           ZoneCase{"table_entry_lower_case", "est05edt", false},
-                                           ZoneCase{"utc_itself", "UTC", false},
-                                           ZoneCase{"utc_as_the_host_writes_it", ":Etc/UTC", false}),
-                         [](const auto& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ZoneHint,
+    ::testing::Values(ZoneCase{"zone_name_not_on_this_host", "Europe/Nowhere", true},
+                      ZoneCase{"rule_cut_short", "EST05 ", true}, ZoneCase{"host_zone_name", "Europe/Berlin", false},
+                      ZoneCase{"posix_rule_without_zero", "EST5EDT", false}, ZoneCase{"table_entry", "CET-1", false},
+                      ZoneCase{"table_entry_lower_case", "est05edt", false}, ZoneCase{"utc_itself", "UTC", false},
+                      ZoneCase{"utc_as_the_host_writes_it", ":Etc/UTC", false}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(HobrinRun, AControlByteInTheZoneIsShownEscaped) {
   Install({});

@@ -12,8 +12,8 @@
 
 namespace {
 
-using testsupport::HostFault;
 using fixtures::ReadFile;
+using testsupport::HostFault;
 namespace fs = std::filesystem;
 
 constexpr const char* kHistory = "C:\\FD\\inbound.his";
@@ -25,10 +25,10 @@ enum class Step { Logon, LogoffAfterLogon, Configure };
 
 enum class History {
   AsBefore,
-  OneMoreRecord,      // the logon's record appended whole
-  Corrected,          // the logoff's record rewritten whole, the others as before
-  PartOfTheNew,       // record 2's first `mixed` bytes new, the rest as before
-  CutPartialRecord,   // the old records and `mixed` bytes of the new one
+  OneMoreRecord,     // the logon's record appended whole
+  Corrected,         // the logoff's record rewritten whole, the others as before
+  PartOfTheNew,      // record 2's first `mixed` bytes new, the rest as before
+  CutPartialRecord,  // the old records and `mixed` bytes of the new one
 };
 enum class LastCall { AsBefore, PartOfTheNew };
 enum class State { Empty, Complete, AsBefore };

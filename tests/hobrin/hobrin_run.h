@@ -42,9 +42,7 @@ class HobrinRun : public ::testing::Test {
     std::filesystem::copy_file(testsupport::BuiltProgram("hobrin"), program);
   }
 
-  hobrin_fixtures::HostLayout Layout(const std::string& node_dir = "node") const {
-    return {dir / node_dir, dir / "C"};
-  }
+  hobrin_fixtures::HostLayout Layout(const std::string& node_dir = "node") const { return {dir / node_dir, dir / "C"}; }
   void Install(const hobrin_fixtures::Installation& installation) {
     hobrin_fixtures::WriteInstallation(installation, Layout());
   }

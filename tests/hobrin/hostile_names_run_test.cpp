@@ -12,7 +12,7 @@ TEST_F(HobrinRun, AUserDirectoryHoldingANulByteIsPathNotFound) {
   Install(installation);
   // Cut at the NUL, "C:\BBS\" + "user.lst" would be a file of the BBS folder.
   fixtures::WriteFile(Host("C:\\BBS\\status.dat"),
-                          hobrin_fixtures::StatusFileBytes(std::string("C:\\BBS\\\0USERS\\", 14)));
+                      hobrin_fixtures::StatusFileBytes(std::string("C:\\BBS\\\0USERS\\", 14)));
   fixtures::WriteFile(Host("C:\\BBS\\user.lst"), hobrin_fixtures::UserListBytes({{0, 0}, {10, 20}}));
   const std::string history = Read("C:\\FD\\inbound.his"), last_call = Read("C:\\FD\\lastcall.fd");
 
@@ -47,7 +47,8 @@ TEST_F(HobrinRun, DirectorySettingsHoldingANulByteArePathNotFound) {
     EXPECT_EQ(r.exit_code, 3) << c.what << r.out << r.err;
     EXPECT_NE(r.err.find(std::string(c.source) + " holds a NUL byte"), std::string::npos) << r.err;
     EXPECT_EQ(Read("C:\\FD\\inbound.his"), history) << c.what;
-    hobrin_fixtures::StoreExecutableSettings(program, hobrin_fixtures::ReadExecutableSettings(testsupport::BuiltProgram("hobrin")));
+    hobrin_fixtures::StoreExecutableSettings(program, hobrin_fixtures::ReadExecutableSettings(
+                                                          testsupport::BuiltProgram("hobrin")));
   }
 }
 

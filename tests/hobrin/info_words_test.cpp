@@ -43,7 +43,8 @@ TEST_P(InfoWords, AnswerOrUsualRunMode) {
       EXPECT_EQ(r.out, "FrontDoor directory  C:\\FD\\\n"
                        "BBS directory        C:\\BBS\\\n"
                        "Drop file            door.sys\n"
-                       "Program file         " + fs::canonical(program).string() + "\n");
+                       "Program file         " +
+                           fs::canonical(program).string() + "\n");
       break;
     case Answer::LogoffOfThatNode:
       EXPECT_EQ(r.exit_code, 2) << r.out;
@@ -71,15 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                       WordsCase{"longer_word_is_a_node", {"--helpme"}, Answer::LogoffOfThatNode, "--helpme"},
                       WordsCase{"capital_word_is_a_node", {"--Settings"}, Answer::LogoffOfThatNode, "--Settings"},
                       WordsCase{"capital_h_is_a_node", {"-H"}, Answer::LogoffOfThatNode, "-H"},
-                      WordsCase{"second_word_is_the_logon_node", {"/O", "--help"}, Answer::LogonOfThatNode,
-                                "--help"}),
+                      WordsCase{"second_word_is_the_logon_node", {"/O", "--help"}, Answer::LogonOfThatNode, "--help"}),
     [](const auto& p) { return std::string(p.param.what); });
 
 // What a copy holds is shown as stored: a damaged block cannot steer the
 // terminal, and CP437 letters stay letters.
 TEST_F(HobrinRun, SettingsShowsTheStoredNamesWithControlBytesEscaped) {
   hobrin::SettingsBlock block = hobrin_fixtures::ReadExecutableSettings(program);
-  block.FdPath = std::string_view("D:\\MAIL\\\x1b[2J\x07" "FD\\");
+  block.FdPath = std::string_view("D:\\MAIL\\\x1b[2J\x07"
+                                  "FD\\");
   block.BbsPath = std::string_view("E:\\CAF\x82\\");
   block.DropFileName = std::string_view("DORINFO1.DEF\x7f");
   hobrin_fixtures::StoreExecutableSettings(program, block);
@@ -89,15 +90,16 @@ TEST_F(HobrinRun, SettingsShowsTheStoredNamesWithControlBytesEscaped) {
   EXPECT_EQ(r.out, "FrontDoor directory  D:\\MAIL\\^[[2J^GFD\\\n"
                    "BBS directory        E:\\CAF\x82\\\n"
                    "Drop file            DORINFO1.DEF^?\n"
-                   "Program file         " + fs::canonical(program).string() + "\n");
+                   "Program file         " +
+                       fs::canonical(program).string() + "\n");
   EXPECT_EQ(fixtures::ReadFile(program), exe_before);
 }
 
 // By hand on a terminal: no clearing, no cursor positions, no colour.
 TEST_F(HobrinRun, OnATerminalTheAnswersDrawNothing) {
   for (const char* word : {"--help", "/?", "--version", "--settings"}) {
-    const auto r = testsupport::RunInTerminal(
-        {{program.string(), word}, {"TERM=xterm", "LC_ALL=C.UTF-8"}, {}, "", dir / "node"});
+    const auto r =
+        testsupport::RunInTerminal({{program.string(), word}, {"TERM=xterm", "LC_ALL=C.UTF-8"}, {}, "", dir / "node"});
     EXPECT_EQ(r.exit_code, 0) << word << r.err;
     EXPECT_FALSE(r.out.empty()) << word;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << word << ": " << r.out;
@@ -115,7 +117,10 @@ TEST(HobrinInfoWords, AnAnswerThatCannotBeWrittenFailsWith101) {
   for (const char* word : {"--help", "--version", "--settings"}) {
     const auto r = testsupport::RunProgram(
         {{"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", testsupport::BuiltProgram("hobrin").string(), word},
-         {}, {}, "", {}});
+         {},
+         {},
+         "",
+         {}});
     EXPECT_EQ(r.exit_code, 101) << word;
     EXPECT_NE(r.err.find("hobrin: cannot write standard output"), std::string::npos) << r.err;
   }

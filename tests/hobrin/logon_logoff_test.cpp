@@ -6,12 +6,12 @@
 
 namespace {
 
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 using hobrin_fixtures::Caller;
 using hobrin_fixtures::Installation;
 using hobrin_fixtures::StandardDoorSys;
 using hobrin_fixtures::User;
-using fixtures::ReadFile;
-using fixtures::WriteFile;
 
 constexpr const char* kUserList = "C:\\BBS\\user.lst";
 constexpr const char* kHistory = "C:\\FD\\inbound.his";
@@ -54,13 +54,12 @@ TEST_F(HobrinRun, RemoteCallIsAddedAtLogonAndCorrectedAtLogoff) {
 
   const auto logon = Logon("1994-03-07 09:05:03");
   ASSERT_EQ(logon.exit_code, 0) << logon.out << logon.err;
-  EXPECT_EQ(logon.out,
-            "Hobrin Ver. 1.0\n"
-            "Adding : JOHN SMITH (User #1)\n"
-            "From   : Portland, OR\n"
-            "Date   : 3/7/1994\n"
-            "Time   : 9:5:3\n"
-            "To FrontDoor Inbound History Log.\n");
+  EXPECT_EQ(logon.out, "Hobrin Ver. 1.0\n"
+                       "Adding : JOHN SMITH (User #1)\n"
+                       "From   : Portland, OR\n"
+                       "Date   : 3/7/1994\n"
+                       "Time   : 9:5:3\n"
+                       "To FrontDoor Inbound History Log.\n");
   EXPECT_EQ(ReadFile(dir / "node" / "bbs1.inf"), std::to_string(t_on) + "\r\n122880\r\n256512\r\n3\r\n");
 
   ASSERT_EQ(HistoryCount(), 4);
@@ -122,8 +121,7 @@ TEST_F(HobrinRun, LocalCallLeavesFrontDoorsFilesUntouched) {
   ASSERT_EQ(logon.exit_code, 0) << logon.err;
   EXPECT_EQ(logon.out, "Hobrin Ver. 1.0\n");
   const std::int64_t on = EpochOf(1994, 3, 7, 9, 5, 3);
-  EXPECT_EQ(ReadFile(dir / "node" / "bbs1.inf"),
-            std::to_string(on & 0xFFFF) + "\r\n122880\r\n256512\r\n3\r\n");
+  EXPECT_EQ(ReadFile(dir / "node" / "bbs1.inf"), std::to_string(on & 0xFFFF) + "\r\n122880\r\n256512\r\n3\r\n");
   const auto logoff = Logoff("1994-03-07 10:00:00");
   ASSERT_EQ(logoff.exit_code, 0) << logoff.err;
   EXPECT_EQ(logoff.out, "Hobrin Ver. 1.0\n");
@@ -198,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"longer_than_65536_seconds", 762117608, 762117608 + 70000, {1, 1}, {1, 1}, 4464, 0, 0},
         CallCase{"totals_grow", 763000000, 763000600, {120, 10}, {250, 10.5}, 600, 133120, 512},
         CallCase{"totals_shrink", 763000000, 763000600, {250, 3000}, {120, 1}, 600, -133120, -3070976},
-        CallCase{"halves_round_away_from_zero", 763000000, 763000001, {0.00048828125, 0}, {0.00146484375, 0}, 1,
-                 1, 0}),
+        CallCase{"halves_round_away_from_zero", 763000000, 763000001, {0.00048828125, 0}, {0.00146484375, 0}, 1, 1, 0}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(HobrinRun, HalfKilobytesAreWrittenAsWholeBytesInTheStateFile) {

@@ -36,8 +36,8 @@ TEST(RecordBytes, StatusRecordAroundTheUserDirectory) {
 
 TEST(RecordBytes, UserRecordAroundItsTotals) {
   auto b = Painted(585);
-  Put(b, 452, {0x81, 0, 0, 0, 0, 0x00});     // 1.0
-  Put(b, 458, {0x82, 0, 0, 0, 0, 0x60});     // 3.5
+  Put(b, 452, {0x81, 0, 0, 0, 0, 0x00});  // 1.0
+  Put(b, 458, {0x82, 0, 0, 0, 0, 0x60});  // 3.5
   const auto u = common::Decode<hobrin::UserRecord>(b);
   EXPECT_EQ(common::Real48ToDouble(u.UploadK), 1.0);
   EXPECT_EQ(common::Real48ToDouble(u.DownloadK), 3.5);

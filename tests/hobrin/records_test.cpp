@@ -28,13 +28,13 @@ TEST_P(HistoryNames, CarryTheUserNumberWhileItFits) {
   EXPECT_EQ(hobrin::HistoryName(caller), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, HistoryNames,
-    ::testing::Values(NameCase{"JOHN SMITH", "15", "JOHN SMITH (User #15)"},
-                      NameCase{std::string(28, 'N'), "15", std::string(28, 'N') + " ("},
-                      NameCase{std::string(30, 'N'), "15", std::string(30, 'N')},
-                      NameCase{"JO", " 15 ", "JO (User # 15 )"}, NameCase{"", "", " (User #)"},
-                      NameCase{"ANNA", std::string(40, '9'), "ANNA (User #" + std::string(18, '9')}));
+INSTANTIATE_TEST_SUITE_P(Names, HistoryNames,
+                         ::testing::Values(NameCase{"JOHN SMITH", "15", "JOHN SMITH (User #15)"},
+                                           NameCase{std::string(28, 'N'), "15", std::string(28, 'N') + " ("},
+                                           NameCase{std::string(30, 'N'), "15", std::string(30, 'N')},
+                                           NameCase{"JO", " 15 ", "JO (User # 15 )"}, NameCase{"", "", " (User #)"},
+                                           NameCase{"ANNA", std::string(40, '9'),
+                                                    "ANNA (User #" + std::string(18, '9')}));
 
 TEST(HistoryRecord, FieldsLieWhereTheMailerReadsThem) {
   hobrin::HistoryRecord r;
@@ -154,18 +154,18 @@ TEST_P(NodeStateRead, TakesOneNumberFromEachLine) {
   EXPECT_EQ(s.Complete, GetParam().complete) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, NodeStateRead,
-    ::testing::Values(StateCase{"1000\r\n1536\r\n-2048\r\n7\r\n", 1000, 1536, -2048, 7, true},
-                      StateCase{"", 0, 0, 0, 0, false}, StateCase{"65\r\n", 65, 0, 0, 0, false},
-                      StateCase{"70000\r\n0\r\n0\r\n70000\r\n", 4464, 0, 0, 70000, true},
-                      StateCase{"1 extra\r\n2\n3\r4\r\n", 1, 2, 3, 4, true},
-                      StateCase{"$FF\r\n-$10\r\n2147483647\r\n-1\r\n", 255, -16, 2147483647, -1, true},
-                      // Cut inside the last number: 12 written, 1 left.
-                      StateCase{"1000\r\n0\r\n0\r\n1", 1000, 0, 0, 1, false},
-                      StateCase{"1000\r\n0\r\n0\r\n1\x1a", 1000, 0, 0, 1, false},
-                      StateCase{"1000\r\n0\r\n0\r\n0\r\n", 1000, 0, 0, 0, true},
-                      StateCase{"1000\r\n0\r\n0\r\n", 1000, 0, 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(States, NodeStateRead,
+                         ::testing::Values(StateCase{"1000\r\n1536\r\n-2048\r\n7\r\n", 1000, 1536, -2048, 7, true},
+                                           StateCase{"", 0, 0, 0, 0, false}, StateCase{"65\r\n", 65, 0, 0, 0, false},
+                                           StateCase{"70000\r\n0\r\n0\r\n70000\r\n", 4464, 0, 0, 70000, true},
+                                           StateCase{"1 extra\r\n2\n3\r4\r\n", 1, 2, 3, 4, true},
+                                           StateCase{"$FF\r\n-$10\r\n2147483647\r\n-1\r\n", 255, -16, 2147483647, -1,
+                                                     true},
+                                           // Cut inside the last number: 12 written, 1 left.
+                                           StateCase{"1000\r\n0\r\n0\r\n1", 1000, 0, 0, 1, false},
+                                           StateCase{"1000\r\n0\r\n0\r\n1\x1a", 1000, 0, 0, 1, false},
+                                           StateCase{"1000\r\n0\r\n0\r\n0\r\n", 1000, 0, 0, 0, true},
+                                           StateCase{"1000\r\n0\r\n0\r\n", 1000, 0, 0, 0, false}));
 
 TEST(NodeStateStop, ANumberBeyondTheLongintRangeStopsWith106) {
   common::StringLineReader in("1\r\n2\r\n3\r\n4294967296\r\n");
@@ -191,8 +191,8 @@ TEST(HistoryLockWait, ATestSettingOnlyShortensTheWait) {
     const char* value;  // nullptr: not set
     long long ms;
   };
-  for (const Case c : {Case{nullptr, 15000}, Case{"300", 300}, Case{"0", 0}, Case{"15000", 15000},
-                       Case{"99999", 15000}, Case{"-5", 15000}, Case{"3s", 15000}, Case{"", 15000}}) {
+  for (const Case c : {Case{nullptr, 15000}, Case{"300", 300}, Case{"0", 0}, Case{"15000", 15000}, Case{"99999", 15000},
+                       Case{"-5", 15000}, Case{"3s", 15000}, Case{"", 15000}}) {
     if (c.value) ::setenv("BBS_TEST_LOCK_WAIT_MS", c.value, 1);
     else ::unsetenv("BBS_TEST_LOCK_WAIT_MS");
     EXPECT_EQ(hobrin::HistoryLockWait().count(), c.ms) << (c.value ? c.value : "(not set)");

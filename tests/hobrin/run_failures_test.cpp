@@ -10,9 +10,9 @@
 
 namespace {
 
-using hobrin_fixtures::Installation;
 using fixtures::ReadFile;
 using fixtures::WriteFile;
+using hobrin_fixtures::Installation;
 namespace fs = std::filesystem;
 
 constexpr const char* kHistory = "C:\\FD\\inbound.his";

@@ -58,9 +58,7 @@ class GuideHook : public HobrinRun {
     run.cwd = dir / "";
     return testsupport::RunProgram(run);
   }
-  std::string Logged() const {
-    return fs::exists(dir / "logger.txt") ? ReadFile(dir / "logger.txt") : "";
-  }
+  std::string Logged() const { return fs::exists(dir / "logger.txt") ? ReadFile(dir / "logger.txt") : ""; }
   std::string NodeLog() const {
     const fs::path p = log_dir / "hobrin-node1.log";
     return fs::exists(p) ? ReadFile(p) : "";

@@ -23,7 +23,7 @@ TEST_F(HobrinRun, SimultaneousLogonsAndLogoffsLoseNoRecord) {
     caller.name = "CALLER " + std::to_string(n);
     caller.user_number = std::to_string(n);
     fixtures::WriteFile(dir / ("node" + std::to_string(n)) / "door.sys",
-                            hobrin_fixtures::DoorSysText(hobrin_fixtures::StandardDoorSys(caller)));
+                        hobrin_fixtures::DoorSysText(hobrin_fixtures::StandardDoorSys(caller)));
   }
   auto all_nodes = [&](bool logon, const std::string& utc) {
     std::vector<std::future<testsupport::ProgramResult>> runs;

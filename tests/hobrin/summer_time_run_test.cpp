@@ -50,16 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 01:30 CET to 03:30 CEST: the clocks go on at 02:00.
         ChangeCase{"spring_in_berlin", "Europe/Berlin", "2024-03-31 00:30:00", "2024-03-31 01:30:00", 3600, 3, 30},
-        ChangeCase{"spring_by_a_posix_rule", "CET-1CEST,M3.5.0,M10.5.0/3", "2024-03-31 00:30:00",
-                   "2024-03-31 01:30:00", 3600, 3, 30},
+        ChangeCase{"spring_by_a_posix_rule", "CET-1CEST,M3.5.0,M10.5.0/3", "2024-03-31 00:30:00", "2024-03-31 01:30:00",
+                   3600, 3, 30},
         // 01:30 EDT to 01:30 EST: the hour repeats.
-        ChangeCase{"autumn_in_new_york", "America/New_York", "2024-11-03 05:30:00", "2024-11-03 06:30:00", 3600, 1,
+        ChangeCase{"autumn_in_new_york", "America/New_York", "2024-11-03 05:30:00", "2024-11-03 06:30:00", 3600, 1, 30},
+        ChangeCase{"autumn_by_the_old_table_text", "EST05EDT", "2024-11-03 05:30:00", "2024-11-03 06:30:00", 3600, 1,
                    30},
-        ChangeCase{"autumn_by_the_old_table_text", "EST05EDT", "2024-11-03 05:30:00", "2024-11-03 06:30:00", 3600,
-                   1, 30},
         // Summer time all through: an hour ahead of the table's hour.
-        ChangeCase{"summer_by_a_zone_without_its_rule", "CET-1", "2024-07-01 08:00:00", "2024-07-01 08:20:00", 1200,
-                   9, 20}),
+        ChangeCase{"summer_by_a_zone_without_its_rule", "CET-1", "2024-07-01 08:00:00", "2024-07-01 08:20:00", 1200, 9,
+                   20}),
     [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

@@ -17,16 +17,12 @@ class ScopedTz {
  public:
   explicit ScopedTz(std::optional<std::string> value) {
     if (const char* old = std::getenv("TZ")) old_ = old;
-    if (value)
-      ::setenv("TZ", value->c_str(), 1);
-    else
-      ::unsetenv("TZ");
+    if (value) ::setenv("TZ", value->c_str(), 1);
+    else ::unsetenv("TZ");
   }
   ~ScopedTz() {
-    if (old_)
-      ::setenv("TZ", old_->c_str(), 1);
-    else
-      ::unsetenv("TZ");
+    if (old_) ::setenv("TZ", old_->c_str(), 1);
+    else ::unsetenv("TZ");
   }
 
  private:
@@ -156,8 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(IsLeapYear, EveryFourthYearCenturiesIncluded) {
-  for (int y : {1968, 1972, 1996, 2000, 2100, 2400}) EXPECT_TRUE(hobrin::IsLeapYear(static_cast<std::uint16_t>(y))) << y;
-  for (int y : {1969, 1970, 1995, 1999, 2001, 2102}) EXPECT_FALSE(hobrin::IsLeapYear(static_cast<std::uint16_t>(y))) << y;
+  for (int y : {1968, 1972, 1996, 2000, 2100, 2400})
+    EXPECT_TRUE(hobrin::IsLeapYear(static_cast<std::uint16_t>(y))) << y;
+  for (int y : {1969, 1970, 1995, 1999, 2001, 2102})
+    EXPECT_FALSE(hobrin::IsLeapYear(static_cast<std::uint16_t>(y))) << y;
 }
 
 // Between 1970 and 2037 the rule agrees with the calendar, so the C library's

@@ -205,7 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Keyboard, FromAPipeControlBytesAreDroppedAndACutLineIsTold) {
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
-  const std::string input = "a\tb\x01" "c\x7f\x08" "d\n" + std::string(300, 'x') + "\nshort\n";
+  const std::string input = "a\tb\x01"
+                            "c\x7f\x08"
+                            "d\n" +
+                            std::string(300, 'x') + "\nshort\n";
   ASSERT_EQ(::write(p[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
   ::close(p[1]);
   bool cut = true;

@@ -12,9 +12,9 @@
 
 namespace {
 
-using testsupport::HostFault;
 using fixtures::ReadFile;
 using fixtures::WriteFile;
+using testsupport::HostFault;
 
 std::vector<std::string> Entries(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -62,14 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplaceRow{"write", {"write", "Flist.cnf", 4, "ENOSPC"}, "error=101 reason=No space left on device"},
         ReplaceRow{"write_returns_0", {"write", "Flist.cnf", 0, "zero"}, "error=101 reason=disk full"},
-        ReplaceRow{"write_always_interrupted", {"write", "Flist.cnf", 0, "EINTR"},
+        ReplaceRow{"write_always_interrupted",
+                   {"write", "Flist.cnf", 0, "EINTR"},
                    "error=101 reason=Interrupted system call"},
         ReplaceRow{"fsync", {"fsync", "Flist.cnf", 0, "EIO"}, "error=101 reason=Input/output error"},
         ReplaceRow{"close", {"close", "Flist.cnf", 0, "EIO"}, "error=101 reason=Input/output error"},
         ReplaceRow{"rename", {"rename", "Flist.cnf", 0, "EIO", 1}, "error=5 reason=Input/output error"},
-        ReplaceRow{"rename_disk_full", {"rename", "Flist.cnf", 0, "ENOSPC", 1},
+        ReplaceRow{"rename_disk_full",
+                   {"rename", "Flist.cnf", 0, "ENOSPC", 1},
                    "error=101 reason=No space left on device"},
-        ReplaceRow{"folder_fsync", {"fsync", "", 0, "EIO", 1, true},
+        ReplaceRow{"folder_fsync",
+                   {"fsync", "", 0, "EIO", 1, true},
                    "error=101 reason=its folder cannot be synced: Input/output error"}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 

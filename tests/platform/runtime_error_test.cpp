@@ -10,16 +10,14 @@ namespace {
 
 TEST(RuntimeError, ReportHasTheFixedFormAndTheConsolesLineEnd) {
   EXPECT_EQ(FormatRuntimeErrorReport(2, IoOperation::kOpen, 0x2A, true), "Runtime error 002 at 0001:002A.\r\n");
-  EXPECT_EQ(FormatRuntimeErrorReport(106, IoOperation::kReadNumber, 300, true),
-            "Runtime error 106 at 0008:012C.\r\n");
+  EXPECT_EQ(FormatRuntimeErrorReport(106, IoOperation::kReadNumber, 300, true), "Runtime error 106 at 0008:012C.\r\n");
   EXPECT_EQ(FormatRuntimeErrorReport(2, IoOperation::kOpen, 0x2A, false), "Runtime error 002 at 0001:002A.\n");
 }
 
 // A name read from a damaged record reaches the terminal as harmless text.
 TEST(RuntimeError, ExplanationEscapesControlBytesOfTheNameAndTheReason) {
   SetProgramName("tester");
-  const Failure info{2, IoOperation::kOpen, std::string("C:\\BBS\\\x1b[2J\x07X\0Y.DIR\x7f", 20),
-                          "bad\rreason", 1};
+  const Failure info{2, IoOperation::kOpen, std::string("C:\\BBS\\\x1b[2J\x07X\0Y.DIR\x7f", 20), "bad\rreason", 1};
   EXPECT_EQ(FormatErrorExplanation(info), "tester: cannot open C:\\BBS\\^[[2J^GX^@Y.DIR^?: bad^Mreason");
   const Failure plain{2, IoOperation::kOpen, "C:\\CAF\x82\\A \xB3.DIR", "", 1};
   EXPECT_EQ(FormatErrorExplanation(plain), "tester: cannot open C:\\CAF\x82\\A \xB3.DIR") << "CP437 letters kept";

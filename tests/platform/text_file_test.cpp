@@ -48,7 +48,8 @@ TEST(TextFile, CreateEmptiesAnExistingFileOfAnotherCase) {
   out.Create("FList.txt");
   out.Close();
   EXPECT_EQ(ReadFile(dir / "flist.txt"), "");
-  EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt") && !std::filesystem::equivalent(dir / "FList.txt", dir / "flist.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt") &&
+               !std::filesystem::equivalent(dir / "FList.txt", dir / "flist.txt"));
 }
 
 TEST(TextFile, LargeOutputIsWrittenWhole) {

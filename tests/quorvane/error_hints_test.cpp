@@ -7,9 +7,9 @@ namespace {
 
 struct DriveCase {
   const char* what;
-  const char* header;           // the header file setting
-  bool map_c;                   // DOSDRIVE_C set
-  const char* shown_variable;   // what the line tells to set
+  const char* header;          // the header file setting
+  bool map_c;                  // DOSDRIVE_C set
+  const char* shown_variable;  // what the line tells to set
 };
 
 class UnmappedDrive : public QuorvaneRun, public ::testing::WithParamInterface<DriveCase> {};
@@ -21,17 +21,14 @@ TEST_P(UnmappedDrive, StopNamesTheVariableToSet) {
   if (c.header[0] != 'C') installation.header_text.reset();  // no other drive has a place on this disk
   Install(installation);
   std::vector<std::string> env, unset;
-  if (c.map_c)
-    env.push_back("DOSDRIVE_C=" + (dir / "C").string());
-  else
-    unset.push_back("DOSDRIVE_C");
+  if (c.map_c) env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+  else unset.push_back("DOSDRIVE_C");
   unset.push_back("DOSDRIVE_Q");
-  const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"}, env, unset, "",
-                                          dir.path()});
+  const auto r =
+      testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"}, env, unset, "", dir.path()});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, std::string("Quorvane 2.0\nFile not found: ") + c.header + "\n") << "the report is unchanged";
-  EXPECT_NE(r.err.find(std::string("set ") + c.shown_variable + " to the host directory"), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find(std::string("set ") + c.shown_variable + " to the host directory"), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, UnmappedDrive,

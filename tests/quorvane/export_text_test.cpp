@@ -23,10 +23,8 @@ class IsoDates : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(IsoDates, OnlyRealDatesGetOne) {
   const auto got = IsoDate(Date(GetParam().stored));
-  if (GetParam().iso == nullptr)
-    EXPECT_FALSE(got.has_value()) << *got;
-  else
-    EXPECT_EQ(got.value_or("none"), GetParam().iso);
+  if (GetParam().iso == nullptr) EXPECT_FALSE(got.has_value()) << *got;
+  else EXPECT_EQ(got.value_or("none"), GetParam().iso);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IsoDates,

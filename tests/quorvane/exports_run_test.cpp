@@ -27,7 +27,7 @@ class ExportsRun : public QuorvaneRun {
     std::filesystem::create_directories(dir / "www");
   }
   std::vector<std::string> AllWords() const {
-    return {"AUTO", "--html", (dir / "www/list.html").string(), "--json=" + (dir / "www/list.json").string(),
+    return {"AUTO",   "--html",      (dir / "www/list.html").string(), "--json=" + (dir / "www/list.json").string(),
             "--utf8", "www/list.txt"};
   }
   void PlantYesterdaysExports() {
@@ -58,9 +58,9 @@ TEST_F(ExportsRun, TheJsonDocumentHoldsEveryAreaFileTopEntryAndTotal) {
       "header Welcome to ^[[1mThe Board^[[0m <b>&amp;</b>",
       "header \u2554\u2550\u2550\u2557 caf\u00e9",
       "area|1|Tools & <Utilities>|10|4|1792|1",
-      "file|HOSTILE.ZIP|1024|1024|" + quorvane_fixtures::DateDaysAgo(1) + "|20" + quorvane_fixtures::DateDaysAgo(1).substr(6, 2) +
-          "-" + quorvane_fixtures::DateDaysAgo(1).substr(0, 2) + "-" + quorvane_fixtures::DateDaysAgo(1).substr(3, 2) +
-          "|42|42|new|<script>alert(1)</script> &amp; \"quoted\"",
+      "file|HOSTILE.ZIP|1024|1024|" + quorvane_fixtures::DateDaysAgo(1) + "|20" +
+          quorvane_fixtures::DateDaysAgo(1).substr(6, 2) + "-" + quorvane_fixtures::DateDaysAgo(1).substr(0, 2) + "-" +
+          quorvane_fixtures::DateDaysAgo(1).substr(3, 2) + "|42|42|new|<script>alert(1)</script> &amp; \"quoted\"",
       "file|ESC^[[2J.ZP|128|128|13-45-93|None|0|0|old|bell^G and cr^M here",
       "file|CAF\u00e9.ZIP|256|256|02-29-92|1992-02-29|0|300|old|Caf\u00e9 \u2591\u2592\u2593 box \u2500",
       "file|OLD.ZIP|384|384|02-29-93|None|7|7|old|Plain",

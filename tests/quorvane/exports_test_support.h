@@ -48,14 +48,17 @@ inline std::vector<std::string> Lines(const std::string& text) {
 // Two areas with files whose texts must come out as text, and an empty one
 // between them.
 inline void AddHostileAreas(quorvane_fixtures::Installation& installation) {
-  installation.areas.push_back({"Tools & <Utilities>", "TOOLS", "C:\\BBS\\", 10,
-                                {
-                                    {"HOSTILE.ZIP", "<script>alert(1)</script> &amp; \"quoted\"", 42, 8,
-                                     quorvane_fixtures::DateDaysAgo(1)},
-                                    {"ESC\x1b[2J.ZP", "bell\x07 and cr\r here", 0, 1, "13-45-93"},
-                                    {"CAF\x82.ZIP", "Caf\x82 \xB0\xB1\xB2 box \xC4", 300, 2, "02-29-92"},
-                                    {"OLD.ZIP", "Plain", 7, 3, "02-29-93"},
-                                }});
+  installation.areas.push_back(
+      {"Tools & <Utilities>",
+       "TOOLS",
+       "C:\\BBS\\",
+       10,
+       {
+           {"HOSTILE.ZIP", "<script>alert(1)</script> &amp; \"quoted\"", 42, 8, quorvane_fixtures::DateDaysAgo(1)},
+           {"ESC\x1b[2J.ZP", "bell\x07 and cr\r here", 0, 1, "13-45-93"},
+           {"CAF\x82.ZIP", "Caf\x82 \xB0\xB1\xB2 box \xC4", 300, 2, "02-29-92"},
+           {"OLD.ZIP", "Plain", 7, 3, "02-29-93"},
+       }});
   installation.areas.push_back({"Empty", "EMPTY", "C:\\BBS\\", 0, {}});
   installation.areas.push_back({"Games", "GAMES", "C:\\BBS\\", 20, {{"DOOM.ZIP", "Doom", 255, 100, "12-10-93"}}});
 }

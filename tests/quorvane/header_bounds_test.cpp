@@ -84,8 +84,8 @@ class HeaderBounds : public QuorvaneRun {
                                  const std::string& header = "C:\\BBS\\HEADER.TXT") {
     EXPECT_EQ(r.exit_code, 5) << r.out << r.err;
     EXPECT_TRUE(r.out.starts_with("Quorvane 2.0\nRuntime error 005 at 0003:")) << r.out;
-    EXPECT_TRUE(r.err.starts_with("quorvane: cannot read " + header +
-                                  ": the header file is longer than 1 MiB (1048576 bytes)"))
+    EXPECT_TRUE(
+        r.err.starts_with("quorvane: cannot read " + header + ": the header file is longer than 1 MiB (1048576 bytes)"))
         << r.err;
     EXPECT_NE(r.err.find("the lists were not changed"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;

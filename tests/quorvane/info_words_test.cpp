@@ -57,8 +57,7 @@ TEST_P(InfoWords, AnswerOrUsualMeaning) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, InfoWords,
     ::testing::Values(
-        WordsCase{"help", {"--help"}, true, Answer::Usage},
-        WordsCase{"short_help", {"-h"}, true, Answer::Usage},
+        WordsCase{"help", {"--help"}, true, Answer::Usage}, WordsCase{"short_help", {"-h"}, true, Answer::Usage},
         WordsCase{"help_without_settings", {"--help"}, false, Answer::Usage},
         WordsCase{"help_before_auto", {"--help", "AUTO"}, true, Answer::Usage},
         WordsCase{"version", {"--version"}, true, Answer::Version},
@@ -95,7 +94,10 @@ TEST(QuorvaneInfoWords, AnAnswerThatCannotBeWrittenFailsWith101) {
   for (const char* word : {"--help", "--version"}) {
     const auto r = testsupport::RunProgram(
         {{"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", testsupport::BuiltProgram("quorvane").string(), word},
-         {}, {}, "", {}});
+         {},
+         {},
+         "",
+         {}});
     EXPECT_EQ(r.exit_code, 101) << word;
     EXPECT_NE(r.err.find("quorvane: cannot write standard output"), std::string::npos) << r.err;
   }

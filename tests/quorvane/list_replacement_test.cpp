@@ -95,13 +95,12 @@ TEST_P(KilledRun, LeavesCompleteListsAndTheNextRunCleansUp) {
   EXPECT_EQ(Snapshot().size(), yesterday.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, KilledRun,
-    ::testing::Values(KillPoint{"writing_flist", {"write", "FList.txt", 0, "kill"}},
-                      KillPoint{"writing_msg", {"write", "TOP10.MSG", 10, "kill"}},
-                      KillPoint{"syncing_clr", {"fsync", "TOP10.CLR", 0, "kill"}},
-                      KillPoint{"between_renames", {"rename", "TOP10.CLR", 0, "kill"}}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Points, KilledRun,
+                         ::testing::Values(KillPoint{"writing_flist", {"write", "FList.txt", 0, "kill"}},
+                                           KillPoint{"writing_msg", {"write", "TOP10.MSG", 10, "kill"}},
+                                           KillPoint{"syncing_clr", {"fsync", "TOP10.CLR", 0, "kill"}},
+                                           KillPoint{"between_renames", {"rename", "TOP10.CLR", 0, "kill"}}),
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
 
 // A list that exists keeps its name (whatever its letter case), its
 // permissions and, through a symbolic link, its place.

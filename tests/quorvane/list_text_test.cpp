@@ -55,15 +55,14 @@ TEST_P(FileLineCases, FormatsNameSizeCountAndDescription) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FileLineCases,
-    ::testing::Values(
-        LineCase{"TWELVE12.ZIP", 1, 7, "One block", false, " TWELVE12.ZIP      128 [007] One block"},
-        LineCase{"A.ZIP", 65535, 42, "Largest", true, "*A.ZIP  8388480 [042] Largest"},
-        LineCase{"B.ZIP", 0, 255, "", false, " B.ZIP        0 [255] "},
-        LineCase{"C.ZIP", 2, 256, "At the limit", false, " C.ZIP      256 [000] At the limit"},
-        LineCase{"D.ZIP", 2, 1000, "Far past it", false, " D.ZIP      256 [000] Far past it"},
-        LineCase{"E.ZIP", 2, -3, "Negative", false, " E.ZIP      256 [000] Negative"},
-        LineCase{"F.ZIP", 2, 0, "123456789012345678901234567890123456789012345678901234567890", false,
-                 " F.ZIP      256 [000] 12345678901234567890123456789012345678901234567890"}));
+    ::testing::Values(LineCase{"TWELVE12.ZIP", 1, 7, "One block", false, " TWELVE12.ZIP      128 [007] One block"},
+                      LineCase{"A.ZIP", 65535, 42, "Largest", true, "*A.ZIP  8388480 [042] Largest"},
+                      LineCase{"B.ZIP", 0, 255, "", false, " B.ZIP        0 [255] "},
+                      LineCase{"C.ZIP", 2, 256, "At the limit", false, " C.ZIP      256 [000] At the limit"},
+                      LineCase{"D.ZIP", 2, 1000, "Far past it", false, " D.ZIP      256 [000] Far past it"},
+                      LineCase{"E.ZIP", 2, -3, "Negative", false, " E.ZIP      256 [000] Negative"},
+                      LineCase{"F.ZIP", 2, 0, "123456789012345678901234567890123456789012345678901234567890", false,
+                               " F.ZIP      256 [000] 12345678901234567890123456789012345678901234567890"}));
 
 TEST(Footer, TwoLines) { EXPECT_EQ(ListFooterText(), expected::Footer()); }
 

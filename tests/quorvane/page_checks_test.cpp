@@ -52,8 +52,12 @@ TEST_F(PageChecks, ChromiumBuildsTheRowsLinksAndMarksAsText) {
   const std::string chromium = Tool("chromium");
   if (chromium.empty()) BBS_SKIP_UNPROVIDED("chromium is not installed (scripts/install-deps web)");
   WritePage();
-  std::vector<std::string> args = {chromium, "--headless", "--disable-gpu", "--no-first-run",
-                                   "--user-data-dir=" + (dir / "profile").string(), "--dump-dom",
+  std::vector<std::string> args = {chromium,
+                                   "--headless",
+                                   "--disable-gpu",
+                                   "--no-first-run",
+                                   "--user-data-dir=" + (dir / "profile").string(),
+                                   "--dump-dom",
                                    "file://" + page.string()};
   if (::geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");  // root has no sandbox to enter
   const auto browser = testsupport::RunProgram({args, {"HOME=" + dir.path().string()}, {}, "", {}});

@@ -44,28 +44,29 @@ TEST_P(MissingInput, StopsWithTheNameAsFormedAndKeepsYesterdaysLists) {
   EXPECT_EQ(Snapshot(), yesterday);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, MissingInput,
-    ::testing::Values(
-        // The table's name is shown in capitals, whatever was looked for.
-        MissingCase{"boards_table", [](quorvane_fixtures::Installation&) {}, "C:\\BBS\\FBOARDS.DAT", "C/BBS/FBOARDS.DAT"},
-        MissingCase{"boards_directory", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
-                    "C:\\NOWHERE\\FBOARDS.DAT", "C/NOWHERE"},
-        MissingCase{"listing_without_backslash", [](auto& s) { s.areas[0].path = "C:\\BBS\\FILES"; },
-                    "C:\\BBS\\FILESFILES.DIR", "C/BBS/FILESFILES.DIR"},
-        MissingCase{"header",
-                    [](auto& s) {
-                      s.settings.HeaderFile = "C:\\BBS\\NOHEAD.TXT";
-                      s.header_text.reset();
-                    },
-                    "C:\\BBS\\NOHEAD.TXT", ""},
-        MissingCase{"drive_without_folder",
-                    [](auto& s) {
-                      s.settings.HeaderFile = "Q:\\HEADER.TXT";
-                      s.header_text.reset();
-                    },
-                    "Q:\\HEADER.TXT", ""}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Inputs, MissingInput,
+                         ::testing::Values(
+                             // The table's name is shown in capitals, whatever was looked for.
+                             MissingCase{"boards_table", [](quorvane_fixtures::Installation&) {},
+                                         "C:\\BBS\\FBOARDS.DAT", "C/BBS/FBOARDS.DAT"},
+                             MissingCase{"boards_directory", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
+                                         "C:\\NOWHERE\\FBOARDS.DAT", "C/NOWHERE"},
+                             MissingCase{"listing_without_backslash",
+                                         [](auto& s) { s.areas[0].path = "C:\\BBS\\FILES"; }, "C:\\BBS\\FILESFILES.DIR",
+                                         "C/BBS/FILESFILES.DIR"},
+                             MissingCase{"header",
+                                         [](auto& s) {
+                                           s.settings.HeaderFile = "C:\\BBS\\NOHEAD.TXT";
+                                           s.header_text.reset();
+                                         },
+                                         "C:\\BBS\\NOHEAD.TXT", ""},
+                             MissingCase{"drive_without_folder",
+                                         [](auto& s) {
+                                           s.settings.HeaderFile = "Q:\\HEADER.TXT";
+                                           s.header_text.reset();
+                                         },
+                                         "Q:\\HEADER.TXT", ""}),
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST_F(QuorvaneRun, DamagedRecordFilesEndWithTheRunTimeErrorReport) {
   quorvane_fixtures::Installation installation = Board({{"A.ZIP", "first area's file", 1, 1, "01-01-93"}});

@@ -18,7 +18,9 @@ class QuorvaneRun : public ::testing::Test {
   fixtures::ScratchDir dir;
 
   fixtures::HostLayout Layout() const { return {dir.path(), dir / "C"}; }
-  void Install(const quorvane_fixtures::Installation& installation) { quorvane_fixtures::WriteInstallation(installation, Layout()); }
+  void Install(const quorvane_fixtures::Installation& installation) {
+    quorvane_fixtures::WriteInstallation(installation, Layout());
+  }
 
   testsupport::ProgramResult Run(std::vector<std::string> words = {"AUTO"}, std::vector<std::string> env = {}) {
     std::vector<std::string> args = {testsupport::BuiltProgram("quorvane").string()};
@@ -26,9 +28,7 @@ class QuorvaneRun : public ::testing::Test {
     env.push_back("DOSDRIVE_C=" + (dir / "C").string());
     return testsupport::RunProgram({args, env, {}, "", dir.path()});
   }
-  std::string Read(const std::string& dos_name) const {
-    return fixtures::ReadFile(Layout().HostPathOf(dos_name));
-  }
+  std::string Read(const std::string& dos_name) const { return fixtures::ReadFile(Layout().HostPathOf(dos_name)); }
   bool Exists(const std::string& dos_name) const { return std::filesystem::exists(Layout().HostPathOf(dos_name)); }
 
   // Every file and folder under the scratch folder, by its path there, with

@@ -22,14 +22,14 @@ TEST_F(QuorvaneRun, BannerIsLightMagentaThenLightGrey) {
 
 TEST_F(QuorvaneRun, MissingFileClearsTheScreenAgainAndShowsTheNameAsGlyphs) {
   quorvane_fixtures::Installation installation = Board();
-  installation.settings.HeaderFile = "C:\\BBS\\\x81" "BER.TXT";  // CP437 0x81 is u with diaeresis
+  installation.settings.HeaderFile = "C:\\BBS\\\x81"
+                                     "BER.TXT";  // CP437 0x81 is u with diaeresis
   installation.header_text.reset();
   Install(installation);
   const auto r = RunOnTerminal(dir.path(), "C.UTF-8");
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out,
-            "\x1b[2J\x1b[H\x1b[95mQuorvane 2.0\r\n\x1b[37m\x1b[2J\x1b[HFile not found: C:\\BBS\\\xC3\xBC"
-            "BER.TXT\r\n");
+  EXPECT_EQ(r.out, "\x1b[2J\x1b[H\x1b[95mQuorvane 2.0\r\n\x1b[37m\x1b[2J\x1b[HFile not found: C:\\BBS\\\xC3\xBC"
+                   "BER.TXT\r\n");
 }
 
 TEST_F(QuorvaneRun, NonUtf8TerminalGetsTheCp437Bytes) {

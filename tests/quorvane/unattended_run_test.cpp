@@ -23,14 +23,14 @@ TEST_F(QuorvaneRun, WritesTheWholeFileList) {
   EXPECT_EQ(r.out, "Quorvane 2.0\n");  // no terminal: no colour or clearing sequences
   EXPECT_EQ(r.err, "");
 
-  const std::string expected_list =
-      "Line one" + kCrLf + std::string(79, 'L') + kCrLf + "lf only" + kCrLf + kCrLf + "no end" + kCrLf +
-      expected::AreaBox("Files" + Sp(35), " 10", "    3", "1   ") +  //
-      " FIRST.ZIP      384 [005] Three blocks" + kCrLf +             //
-      "*SECOND.ZIP      512 [000] Four" + kCrLf +                       //
-      " THIRD.ZIP      128 [000] " + kCrLf +                            //
-      kCrLf +                                                           //
-      expected::AreaBox("Empty area" + Sp(30), "200", "    0", "0   ") + kCrLf + expected::Footer();
+  const std::string expected_list = "Line one" + kCrLf + std::string(79, 'L') + kCrLf + "lf only" + kCrLf + kCrLf +
+                                    "no end" + kCrLf + expected::AreaBox("Files" + Sp(35), " 10", "    3", "1   ") +  //
+                                    " FIRST.ZIP      384 [005] Three blocks" + kCrLf +                                //
+                                    "*SECOND.ZIP      512 [000] Four" + kCrLf +                                       //
+                                    " THIRD.ZIP      128 [000] " + kCrLf +                                            //
+                                    kCrLf +                                                                           //
+                                    expected::AreaBox("Empty area" + Sp(30), "200", "    0", "0   ") + kCrLf +
+                                    expected::Footer();
   EXPECT_EQ(Read("FList.txt"), expected_list);
 }
 
@@ -68,7 +68,7 @@ TEST_F(QuorvaneRun, NamesMatchWithoutLetterCaseAndPrefixesAreUsedAsWritten) {
   Install(installation);
   installation.settings.BoardsPath = "c:\\Bbs\\";
   installation.settings.MsgListPath = "C:\\BBS\\TXT";  // no closing backslash: a prefix of the name
-  installation.settings.ClrListPath = "";               // the current directory
+  installation.settings.ClrListPath = "";              // the current directory
   fixtures::WriteFile(dir / "FList.cnf", quorvane_fixtures::SettingsBytes(installation.settings));
   // The files on disk are in other letter cases than the names formed.
   std::filesystem::rename(dir / "C/BBS/FBOARDS.DAT", dir / "C/BBS/fboards.dat");
@@ -111,10 +111,10 @@ TEST_F(QuorvaneRun, NewFileMarksFollowTheClockAcrossYearEnd) {
                  {"DEC25.ZIP", "", 0, 1, "12-25-26"},
                  {"DEC24.ZIP", "", 0, 1, "12-24-26"},
                  {"JAN02.ZIP", "", 0, 1, "01-02-27"}}));
-  const auto r = Run({"AUTO"}, {"LD_PRELOAD=" + testsupport::FakeTimeLibrary(),
-                                "FAKETIME=@2027-01-01 12:00:00", "TZ=UTC",
-                                // a sanitizer build may not have its runtime first
-                                "ASAN_OPTIONS=verify_asan_link_order=0"});
+  const auto r =
+      Run({"AUTO"}, {"LD_PRELOAD=" + testsupport::FakeTimeLibrary(), "FAKETIME=@2027-01-01 12:00:00", "TZ=UTC",
+                     // a sanitizer build may not have its runtime first
+                     "ASAN_OPTIONS=verify_asan_link_order=0"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string list = Read("FList.txt");
   // 1 January shares 31 December's day number: ages 0, 6, 7 and -1 against 7 days.

@@ -9,12 +9,12 @@
 namespace testsupport {
 
 struct HostFault {
-  std::string call;          // write, fsync, close, rename, ftruncate
-  std::string path;          // part of the host path the call must touch; empty: any
-  long long after = 0;       // bytes (write) or calls (others) that still get through
-  std::string error = "EIO"; // errno name or number, "zero" (write returns 0) or "kill"
-  long long times = -1;      // failing calls before the fault stops; -1: all
-  bool dir = false;          // fsync, close: only on directories
+  std::string call;           // write, fsync, close, rename, ftruncate
+  std::string path;           // part of the host path the call must touch; empty: any
+  long long after = 0;        // bytes (write) or calls (others) that still get through
+  std::string error = "EIO";  // errno name or number, "zero" (write returns 0) or "kill"
+  long long times = -1;       // failing calls before the fault stops; -1: all
+  bool dir = false;           // fsync, close: only on directories
 };
 
 // "LD_PRELOAD=…", "BBS_FAULT=…" and the sanitizer option that lets a

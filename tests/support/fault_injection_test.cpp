@@ -18,7 +18,7 @@ struct ProbeCase {
   std::vector<HostFault> faults;
   std::vector<std::string> probe_args;
   std::string expected_out;
-  const char* file;           // a file whose size is checked afterwards, or null
+  const char* file;  // a file whose size is checked afterwards, or null
   std::uintmax_t file_size;
 };
 
@@ -54,17 +54,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "w=4/ok\nw=-1/No space left on device\n",
                   "a",
                   4},
-        ProbeCase{"pwrite counts as a write", {{"write", "", 0, "EIO"}}, {"p:a:5"}, "p=-1/Input/output error\n", "a", 0},
+        ProbeCase{
+            "pwrite counts as a write", {{"write", "", 0, "EIO"}}, {"p:a:5"}, "p=-1/Input/output error\n", "a", 0},
         ProbeCase{"write returning 0", {{"write", "", 0, "zero"}}, {"w:a:5"}, "w=0/ok\n", "a", 0},
-        ProbeCase{"path chooses the file", {{"write", "second", 0, "EIO"}}, {"w:first:3", "w:second:3"},
-                  "w=3/ok\nw=-1/Input/output error\n", "first", 3},
+        ProbeCase{"path chooses the file",
+                  {{"write", "second", 0, "EIO"}},
+                  {"w:first:3", "w:second:3"},
+                  "w=3/ok\nw=-1/Input/output error\n",
+                  "first",
+                  3},
         ProbeCase{"fsync", {{"fsync", "a", 0, "EIO"}}, {"s:a"}, "s=-1/Input/output error\n", nullptr, 0},
-        ProbeCase{"close still closes", {{"close", "a", 0, "EIO"}}, {"c:a", "w:b:2"},
-                  "c=-1/Input/output error\nw=2/ok\n", "b", 2},
-        ProbeCase{"rename by either name, after one call", {{"rename", "new", 1, "EXDEV"}},
-                  {"r:old:new", "r:new:old"}, "r=0/ok\nr=-1/Invalid cross-device link\n", "new", 3},
-        ProbeCase{"times ends the fault", {{"ftruncate", "", 0, "EIO", 1}}, {"t:old:1", "t:old:2"},
-                  "t=-1/Input/output error\nt=0/ok\n", "old", 2}));
+        ProbeCase{"close still closes",
+                  {{"close", "a", 0, "EIO"}},
+                  {"c:a", "w:b:2"},
+                  "c=-1/Input/output error\nw=2/ok\n",
+                  "b",
+                  2},
+        ProbeCase{"rename by either name, after one call",
+                  {{"rename", "new", 1, "EXDEV"}},
+                  {"r:old:new", "r:new:old"},
+                  "r=0/ok\nr=-1/Invalid cross-device link\n",
+                  "new",
+                  3},
+        ProbeCase{"times ends the fault",
+                  {{"ftruncate", "", 0, "EIO", 1}},
+                  {"t:old:1", "t:old:2"},
+                  "t=-1/Input/output error\nt=0/ok\n",
+                  "old",
+                  2}));
 
 }  // namespace
 }  // namespace testsupport

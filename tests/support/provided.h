@@ -25,8 +25,8 @@ inline bool UnderCi() {
 // data file, a library, a tool): a printed skip on a developer's machine, a
 // failure under CI, where it points at a broken set-up. A test that by its
 // nature cannot run somewhere (it needs root, say) uses GTEST_SKIP itself.
-#define BBS_SKIP_UNPROVIDED(reason)                                         \
-  do {                                                                      \
+#define BBS_SKIP_UNPROVIDED(reason)                                                \
+  do {                                                                             \
     if (::testsupport::UnderCi()) FAIL() << "not provided under CI: " << (reason); \
-    GTEST_SKIP() << (reason);                                               \
+    GTEST_SKIP() << (reason);                                                      \
   } while (false)

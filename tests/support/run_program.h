@@ -20,11 +20,11 @@ struct ProgramResult {
 };
 
 struct ProgramRun {
-  std::vector<std::string> args;            // program path first
-  std::vector<std::string> env;             // "NAME=value" added to (or replacing in) the environment
-  std::vector<std::string> unset_env;       // names removed from the environment
-  std::string input;                        // fed to standard input, then closed
-  std::filesystem::path cwd;                // empty: the current directory
+  std::vector<std::string> args;       // program path first
+  std::vector<std::string> env;        // "NAME=value" added to (or replacing in) the environment
+  std::vector<std::string> unset_env;  // names removed from the environment
+  std::string input;                   // fed to standard input, then closed
+  std::filesystem::path cwd;           // empty: the current directory
   // A program still running after this long is hung: it is killed (with
   // anything it started) and the test fails. Generous: it only stops a hang.
   std::chrono::seconds limit{120};

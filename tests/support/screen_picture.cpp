@@ -21,7 +21,8 @@ std::vector<char32_t> Glyphs(const std::string& utf8) {
       continue;
     }
     char32_t c = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
     out.push_back(c);
     i += static_cast<std::size_t>(extra) + 1;
   }
@@ -80,13 +81,13 @@ std::string LegendText(const Legend& legend) {
                                            << p.colors[y].size() << " colour letters; row 0 has " << width;
     for (const char letter : p.colors[y])
       if (!AttrOf(p.legend, letter))
-        return ::testing::AssertionFailure() << "picture row " << y << " uses '" << letter
-                                             << "', which the legend does not name";
+        return ::testing::AssertionFailure()
+               << "picture row " << y << " uses '" << letter << "', which the legend does not name";
   }
   if (p.at.x < 0 || p.at.y < 0 || p.at.x + width > screen.Width() || p.at.y + height > screen.Height())
     return ::testing::AssertionFailure() << "the picture, " << width << "x" << height << " at (" << p.at.x << ","
-                                         << p.at.y << "), does not fit the " << screen.Width() << "x"
-                                         << screen.Height() << " screen";
+                                         << p.at.y << "), does not fit the " << screen.Width() << "x" << screen.Height()
+                                         << " screen";
 
   std::vector<std::string> cells;  // the first few differences, in words
   int differences = 0;
@@ -128,7 +129,8 @@ std::string LegendText(const Legend& legend) {
   }
   out << "legend:" << LegendText(p.legend) << " (? is none of them)\n";
   for (const std::string& c : cells) out << "  " << c << "\n";
-  if (differences > static_cast<int>(cells.size())) out << "  and " << differences - static_cast<int>(cells.size()) << " more\n";
+  if (differences > static_cast<int>(cells.size()))
+    out << "  and " << differences - static_cast<int>(cells.size()) << " more\n";
   return ::testing::AssertionFailure() << out.str();
 }
 

@@ -88,7 +88,8 @@ TEST(Dialog, ModalWhileOpen) {
 }
 
 // The screen as a step of the script saw it.
-tui::CellBuffer Shot(Harness& h, const std::function<void()>& before = [] {}) {
+tui::CellBuffer Shot(
+    Harness& h, const std::function<void()>& before = [] {}) {
   tui::CellBuffer shot;
   before();
   h.screen.PushStep([&] { shot = h.screen.Screen(); });
@@ -131,35 +132,35 @@ TEST(Dialog, ScreenSmallerThanTheDialogClipsIt) {
 TEST(Dialog, FrameTitleAndCloseIcon) {
   Harness h;
   const screentest::Picture dialog{{24, 6},
-                                          {
-                                              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
-                                              "░╔═[■]══════ Title ═══════════╗░░",
-                                              "░║                            ║░░",
-                                              "░║                            ║░░",
-                                              "░║                            ║░░",
-                                              "░║                            ║░░",
-                                              "░║                            ║░░",
-                                              "░║   Save   ▄                 ║░░",
-                                              "░║  ▀▀▀▀▀▀▀▀▀                 ║░░",
-                                              "░║                            ║░░",
-                                              "░╚════════════════════════════╝░░",
-                                              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
-                                          },
-                                          {
-                                              "ddddddddddddddddddddddddddddddddd",
-                                              "dNNNaNNNNNNNNNNNNNNNNNNNNNNNNNNdd",
-                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
-                                              "dNmffffffffffffffffffmmmmmmmmmNxx",
-                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
-                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
-                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
-                                              "dNmsskssssssmmmmmmmmmmmmmmmmmmNxx",
-                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
-                                              "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
-                                              "dNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNxx",
-                                              "dddxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
-                                          },
-                                          kGrayDialog};
+                                   {
+                                       "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                       "░╔═[■]══════ Title ═══════════╗░░",
+                                       "░║                            ║░░",
+                                       "░║                            ║░░",
+                                       "░║                            ║░░",
+                                       "░║                            ║░░",
+                                       "░║                            ║░░",
+                                       "░║   Save   ▄                 ║░░",
+                                       "░║  ▀▀▀▀▀▀▀▀▀                 ║░░",
+                                       "░║                            ║░░",
+                                       "░╚════════════════════════════╝░░",
+                                       "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+                                   },
+                                   {
+                                       "ddddddddddddddddddddddddddddddddd",
+                                       "dNNNaNNNNNNNNNNNNNNNNNNNNNNNNNNdd",
+                                       "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                       "dNmffffffffffffffffffmmmmmmmmmNxx",
+                                       "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                       "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                       "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                       "dNmsskssssssmmmmmmmmmmmmmmmmmmNxx",
+                                       "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                       "dNmmmmmmmmmmmmmmmmmmmmmmmmmmmmNxx",
+                                       "dNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNxx",
+                                       "dddxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                                   },
+                                   kGrayDialog};
   EXPECT_TRUE(screentest::Shows(Shot(h), dialog));
 }
 
@@ -190,17 +191,17 @@ TEST(Dialog, MonochromeMarksTheFocusedButton) {
       {'u', 0x01},  // underline: its hot letter
   };
   const screentest::Picture button_rows{{24, 12},
-                                 {
-                                     "░║                            ║░░",
-                                     "░║ ► Save  ◄▄                 ║░░",
-                                     "░║  ▀▀▀▀▀▀▀▀▀                 ║░░",
-                                 },
-                                 {
-                                     "rBWWWWWWWWWWWWWWWWWWWWWWWWWWWWBWW",
-                                     "rBWBBuBBBBBBWWWWWWWWWWWWWWWWWWBWW",
-                                     "rBWWWWWWWWWWWWWWWWWWWWWWWWWWWWBWW",
-                                 },
-                                 mono};
+                                        {
+                                            "░║                            ║░░",
+                                            "░║ ► Save  ◄▄                 ║░░",
+                                            "░║  ▀▀▀▀▀▀▀▀▀                 ║░░",
+                                        },
+                                        {
+                                            "rBWWWWWWWWWWWWWWWWWWWWWWWWWWWWBWW",
+                                            "rBWBBuBBBBBBWWWWWWWWWWWWWWWWWWBWW",
+                                            "rBWWWWWWWWWWWWWWWWWWWWWWWWWWWWBWW",
+                                        },
+                                        mono};
   EXPECT_TRUE(screentest::Shows(Shot(h, [&] { h.screen.PushKey(tui::kKbTab); }), button_rows));
 }
 

@@ -30,8 +30,7 @@ TEST_P(DispatchTest, PreProcessThenFocusedThenPostProcess) {
   const char* names[] = {"post", "focused", "pre", "plain", "pre2"};
   std::vector<tui::View*> views;
   views.reserve(5);
-  for (int i = 0; i < 5; ++i)
-    views.push_back(g.Make<RecordingView>(names[i], &log, opts[i], i == c.handler));
+  for (int i = 0; i < 5; ++i) views.push_back(g.Make<RecordingView>(names[i], &log, opts[i], i == c.handler));
   g.SetCurrent(views[1]);
   tui::Event e = c.event;
   g.HandleEvent(e);
@@ -53,10 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"first pre-processor takes it", tui::Event::Key(tui::kKbF9), 2, {"pre"}},
         DispatchCase{"focused view takes it", tui::Event::Command(200), 1, {"pre", "pre2", "focused"}},
         DispatchCase{"post-processor takes it", tui::Event::Key(tui::kKbF9), 0, {"pre", "pre2", "focused", "post"}},
-        DispatchCase{"broadcast goes to all in order", tui::Event::Broadcast(tui::kCmDefault), -1,
+        DispatchCase{"broadcast goes to all in order",
+                     tui::Event::Broadcast(tui::kCmDefault),
+                     -1,
                      {"post", "focused", "pre", "plain", "pre2"}},
-        DispatchCase{"broadcast stops where handled", tui::Event::Broadcast(tui::kCmDefault), 2,
-                     {"post", "focused", "pre"}}));
+        DispatchCase{
+            "broadcast stops where handled", tui::Event::Broadcast(tui::kCmDefault), 2, {"post", "focused", "pre"}}));
 
 TEST(MouseDispatch, TopmostViewUnderTheMouseGetsIt) {
   std::vector<std::string> log;

@@ -37,12 +37,11 @@ std::string Up(int x, int y) { return Describe(tui::Event::Mouse(tui::kEvMouseUp
 using Events = std::vector<std::string>;
 
 // PC codes the framework has no names for.
-constexpr std::uint16_t kCtrlUp = 0x8D00, kCtrlHome = 0x7700, kCtrlEnd = 0x7500, kCtrlDel = 0x9300,
-                        kCtrlPgUp = 0x8400, kCtrlPgDn = 0x7600, kCtrlDown = 0x9100, kAltUp = 0x9800,
-                        kAltDown = 0xA000, kAltLeft = 0x9B00, kAltPgDn = 0xA100, kShiftF1 = 0x5400,
-                        kShiftF11 = 0x8700, kCtrlF10 = 0x6700, kCtrlF12 = 0x8A00, kF11 = 0x8500, kF12 = 0x8600,
-                        kAltC = 0x2E00, kAltA = 0x1E00, kAlt1 = 0x7800, kAltDot = 0x3400, kAltBack = 0x0E00,
-                        kAltBracket = 0x1A00, kAltO = 0x1800, kAltF10 = 0x7100;
+constexpr std::uint16_t kCtrlUp = 0x8D00, kCtrlHome = 0x7700, kCtrlEnd = 0x7500, kCtrlDel = 0x9300, kCtrlPgUp = 0x8400,
+                        kCtrlPgDn = 0x7600, kCtrlDown = 0x9100, kAltUp = 0x9800, kAltDown = 0xA000, kAltLeft = 0x9B00,
+                        kAltPgDn = 0xA100, kShiftF1 = 0x5400, kShiftF11 = 0x8700, kCtrlF10 = 0x6700, kCtrlF12 = 0x8A00,
+                        kF11 = 0x8500, kF12 = 0x8600, kAltC = 0x2E00, kAltA = 0x1E00, kAlt1 = 0x7800, kAltDot = 0x3400,
+                        kAltBack = 0x0E00, kAltBracket = 0x1A00, kAltO = 0x1800, kAltF10 = 0x7100;
 
 struct Piece {
   int at_ms;
@@ -88,7 +87,8 @@ TEST_P(Forms, WholeAndSplitAtEveryByte) {
   EXPECT_EQ(Decode({{0, f.bytes}}), f.events) << f.name << ", all at once";
   // A slow link: every byte on its own, each just inside the delay.
   std::vector<Piece> bytewise;
-  for (std::size_t i = 0; i < f.bytes.size(); ++i) bytewise.push_back({static_cast<int>(i) * kWithin, f.bytes.substr(i, 1)});
+  for (std::size_t i = 0; i < f.bytes.size(); ++i)
+    bytewise.push_back({static_cast<int>(i) * kWithin, f.bytes.substr(i, 1)});
   EXPECT_EQ(Decode(bytewise), f.events) << f.name << ", byte by byte";
   // And cut once, at every place.
   for (std::size_t cut = 1; cut < f.bytes.size(); ++cut)
@@ -314,7 +314,8 @@ TEST(InputDecoderTable, TerminfoStringsAddOnlyWhatIsNotKnown) {
   EXPECT_FALSE(d.AddSequence("\033[1~x", tui::kKbF1)) << "two keys";
   EXPECT_FALSE(d.AddSequence("\b", tui::kKbLeft));
   EXPECT_TRUE(d.AddSequence("\033[[F", tui::kKbF6));
-  EXPECT_EQ(Decode({{0, "\033[25~\033[4~\033[[F\033Ox"}}, &d), (Events{K(0x5600), K(tui::kKbEnd), K(tui::kKbF6), C('8')}));
+  EXPECT_EQ(Decode({{0, "\033[25~\033[4~\033[[F\033Ox"}}, &d),
+            (Events{K(0x5600), K(tui::kKbEnd), K(tui::kKbF6), C('8')}));
 }
 
 }  // namespace

@@ -56,8 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, InputLineEdit,
     ::testing::Values(
         EditCase{"typing replaces the marked text", 10, 20, "old", {std::string("new")}, "new", 3, 0},
-        EditCase{"a cursor key unmarks, then typing inserts", 10, 20, "old", {tui::kKbHome, std::string("ab")}, "abold", 2, 0},
-        EditCase{"backspace and delete", 10, 20, "abcd", {tui::kKbLeft, tui::kKbBack, tui::kKbHome, tui::kKbDel}, "bd", 0, 0},
+        EditCase{"a cursor key unmarks, then typing inserts",
+                 10,
+                 20,
+                 "old",
+                 {tui::kKbHome, std::string("ab")},
+                 "abold",
+                 2,
+                 0},
+        EditCase{"backspace and delete",
+                 10,
+                 20,
+                 "abcd",
+                 {tui::kKbLeft, tui::kKbBack, tui::kKbHome, tui::kKbDel},
+                 "bd",
+                 0,
+                 0},
         EditCase{"backspace on marked text removes it all", 10, 20, "abcd", {tui::kKbBack}, "", 0, 0},
         EditCase{"full line refuses more", 10, 3, "", {std::string("12345")}, "123", 3, 0},
         EditCase{"overwrite mode", 10, 5, "abc", {tui::kKbHome, tui::kKbIns, std::string("XY")}, "XYc", 2, 0},
@@ -69,8 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"end after home", 36, 40, "", {k40, tui::kKbHome, tui::kKbEnd}, k40, 40, 6},
         // The 3-character days field is 5 cells wide: three show, no scroll.
         EditCase{"days field", 5, 3, "7", {std::string("300")}, "300", 3, 0},
-        EditCase{"left past the first shown scrolls", 6, 10, "", {std::string("abcdefgh"), tui::kKbLeft,
-                 tui::kKbLeft, tui::kKbLeft, tui::kKbLeft, tui::kKbLeft}, "abcdefgh", 3, 3}));
+        EditCase{"left past the first shown scrolls",
+                 6,
+                 10,
+                 "",
+                 {std::string("abcdefgh"), tui::kKbLeft, tui::kKbLeft, tui::kKbLeft, tui::kKbLeft, tui::kKbLeft},
+                 "abcdefgh",
+                 3,
+                 3}));
 
 TEST(InputLineDraw, ArrowsShowTextBeyondEitherEnd) {
   tui::Group g({0, 0, 10, 1});

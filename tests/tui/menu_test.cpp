@@ -119,27 +119,30 @@ tui::CellBuffer ScreenAfter(const std::function<void(tui::HeadlessBackend&)>& ke
 // The open box: items, shortcut text, separator, the selected first item,
 // and the shadow over the desktop (which keeps its glyphs), right and below.
 TEST(MenuDraw, OpenBoxShowsItemsShortcutAndSeparator) {
-  const tui::CellBuffer shot = ScreenAfter([](auto& s) { s.PushKey(tui::kKbF10); s.PushKey(tui::kKbEnter); });
+  const tui::CellBuffer shot = ScreenAfter([](auto& s) {
+    s.PushKey(tui::kKbF10);
+    s.PushKey(tui::kKbEnter);
+  });
   const screentest::Picture open_box{{0, 0},
-                                       {
-                                           "  File  Bar  Hel",
-                                           "░┌─────────┐░░░░",
-                                           "░│ One  F2 │░░░░",
-                                           "░├─────────┤░░░░",
-                                           "░│ Two     │░░░░",
-                                           "░└─────────┘░░░░",
-                                           "░░░░░░░░░░░░░░░░",
-                                       },
-                                       {
-                                           "msSssssmhmmmmhmm",
-                                           "dmmmmmmmmmmmdddd",
-                                           "dmsSsssssssmxxdd",
-                                           "dmmmmmmmmmmmxxdd",
-                                           "dmmhmmmmmmmmxxdd",
-                                           "dmmmmmmmmmmmxxdd",
-                                           "dddxxxxxxxxxxxdd",
-                                       },
-                                       kMenuColors};
+                                     {
+                                         "  File  Bar  Hel",
+                                         "░┌─────────┐░░░░",
+                                         "░│ One  F2 │░░░░",
+                                         "░├─────────┤░░░░",
+                                         "░│ Two     │░░░░",
+                                         "░└─────────┘░░░░",
+                                         "░░░░░░░░░░░░░░░░",
+                                     },
+                                     {
+                                         "msSssssmhmmmmhmm",
+                                         "dmmmmmmmmmmmdddd",
+                                         "dmsSsssssssmxxdd",
+                                         "dmmmmmmmmmmmxxdd",
+                                         "dmmhmmmmmmmmxxdd",
+                                         "dmmmmmmmmmmmxxdd",
+                                         "dddxxxxxxxxxxxdd",
+                                     },
+                                     kMenuColors};
   EXPECT_TRUE(screentest::Shows(shot, open_box));
 }
 

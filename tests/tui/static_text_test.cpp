@@ -20,7 +20,12 @@ struct Case {
 TEST(StaticTextLayout, BreaksCentresAndCutsInTheNormalColour) {
   const Case cases[] = {
       {"two words fit, the third wraps", "ABCDE FGHI JKLMN", 10, 3, {"ABCDE FGHI", "JKLMN     ", "          "}},
-      {"centred rows up to the CR", "\x03" "AB CD\rEF", 4, 3, {" AB ", " CD ", "EF  "}},
+      {"centred rows up to the CR",
+       "\x03"
+       "AB CD\rEF",
+       4,
+       3,
+       {" AB ", " CD ", "EF  "}},
       {"spaces at a break are dropped", "AB   CD", 4, 2, {"AB  ", "CD  "}},
       {"a space after the last word that fits keeps it on the row", "AA B ", 4, 2, {"AA B", "    "}},
       {"a word wider than the view is cut", "ABCDEFGH", 4, 2, {"ABCD", "EFGH"}},

@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(Style, PcColoursInTerminalOrder) {
-  const int expected[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN, COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  const int expected[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                           COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(tui::CursesColorOf(i), expected[i]);
 }
 

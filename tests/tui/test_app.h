@@ -25,10 +25,10 @@ class TestApp : public tui::Application {
     r.b.y = r.a.y + 1;
     using tui::MenuItem;
     return std::make_unique<tui::MenuBar>(
-        r, tui::Menu{MenuItem::Submenu("~F~ile",
-                                       {MenuItem::Item("~O~ne", kCmOne, tui::kKbF2, "F2"), MenuItem::Separator(),
-                                        MenuItem::Item("~T~wo", kCmTwo)}),
-                     MenuItem::Item("~B~ar", kCmBar), MenuItem::Submenu("~H~elp", {MenuItem::Item("T~h~ree", kCmThree)})});
+        r,
+        tui::Menu{MenuItem::Submenu("~F~ile", {MenuItem::Item("~O~ne", kCmOne, tui::kKbF2, "F2"), MenuItem::Separator(),
+                                               MenuItem::Item("~T~wo", kCmTwo)}),
+                  MenuItem::Item("~B~ar", kCmBar), MenuItem::Submenu("~H~elp", {MenuItem::Item("T~h~ree", kCmThree)})});
   }
   void HandleEvent(tui::Event& event) override {
     Application::HandleEvent(event);

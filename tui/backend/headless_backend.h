@@ -20,7 +20,7 @@ class HeadlessBackend : public Backend {
   void Push(const Event& event);
   void PushKey(std::uint16_t code);
   void PushText(std::string_view cp437);  // each byte a typed character
-  void PushClick(Point where);           // mouse down and up
+  void PushClick(Point where);            // mouse down and up
   void PushResize(int width, int height);
   void PushStep(std::function<void()> step);
   bool ScriptDone() const { return script_.empty(); }

@@ -17,10 +17,10 @@ struct AltPunctuation {
   char plain, shifted;
   std::uint16_t code;
 };
-constexpr AltPunctuation kAltPunctuation[] = {
-    {'-', '_', 0x8200}, {'=', '+', 0x8300}, {'[', '{', 0x1A00}, {']', '}', 0x1B00}, {';', ':', 0x2700},
-    {'\'', '"', 0x2800}, {'`', '~', 0x2900}, {'\\', '|', 0x2B00}, {',', '<', 0x3300}, {'.', '>', 0x3400},
-    {'/', '?', 0x3500}, {' ', ' ', 0x3900}};
+constexpr AltPunctuation kAltPunctuation[] = {{'-', '_', 0x8200}, {'=', '+', 0x8300},  {'[', '{', 0x1A00},
+                                              {']', '}', 0x1B00}, {';', ':', 0x2700},  {'\'', '"', 0x2800},
+                                              {'`', '~', 0x2900}, {'\\', '|', 0x2B00}, {',', '<', 0x3300},
+                                              {'.', '>', 0x3400}, {'/', '?', 0x3500},  {' ', ' ', 0x3900}};
 // The digit under each shifted character of the top row.
 constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 

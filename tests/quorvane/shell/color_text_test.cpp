@@ -41,19 +41,34 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ColorTextLayout,
     ::testing::Values(
         LayoutCase{"product line", "Quorvane 2.0", 25, 1, {"Quorvane 2.0             "}},
-        LayoutCase{"two words fit, the third wraps", "ABCDE FGHI JKLMN", 10, 3, {"ABCDE FGHI", "JKLMN     ", "          "}},
-        LayoutCase{"centred: the third word from column 2", "\x03" "ABCDE FGHI JKLMN", 10, 3,
+        LayoutCase{
+            "two words fit, the third wraps", "ABCDE FGHI JKLMN", 10, 3, {"ABCDE FGHI", "JKLMN     ", "          "}},
+        LayoutCase{"centred: the third word from column 2",
+                   "\x03"
+                   "ABCDE FGHI JKLMN",
+                   10,
+                   3,
                    {"ABCDE FGHI", "  JKLMN   ", "          "}},
         LayoutCase{"a word wider than the view is cut", "ABCDEFGH", 4, 2, {"ABCD", "EFGH"}},
         LayoutCase{"spaces at a break are dropped", "AB   CD", 4, 2, {"AB  ", "CD  "}},
         LayoutCase{"leading spaces count", "  AB", 4, 1, {"  AB"}},
         LayoutCase{"CR ends the row, LF after it is skipped", "AB\r\nCD", 6, 3, {"AB    ", "CD    ", "      "}},
         LayoutCase{"a lone LF is drawn", "AB\nCD", 6, 1, {"AB\nCD "}},
-        LayoutCase{"CR switches centring off", "\x03" "AB\rCD", 6, 2, {"  AB  ", "CD    "}},
+        LayoutCase{"CR switches centring off",
+                   "\x03"
+                   "AB\rCD",
+                   6,
+                   2,
+                   {"  AB  ", "CD    "}},
         LayoutCase{"spaces after a paragraph start are drawn", "AB\r  CD", 6, 2, {"AB    ", "  CD  "}},
         LayoutCase{"text past the last row is not shown", "AA BB CC", 2, 2, {"AA", "BB"}},
         LayoutCase{"empty text: blank rows", "", 3, 2, {"   ", "   "}},
-        LayoutCase{"centring with an odd remainder rounds down", "\x03" "ABC", 6, 1, {" ABC  "}}));
+        LayoutCase{"centring with an odd remainder rounds down",
+                   "\x03"
+                   "ABC",
+                   6,
+                   1,
+                   {" ABC  "}}));
 
 TEST(ColorTextColour, OwnColourOnColourScreensNormalStaticTextColourOtherwise) {
   struct Case {

@@ -70,7 +70,9 @@ struct DaysCase {
 
 class DaysRule : public ::testing::TestWithParam<DaysCase> {};
 
-TEST_P(DaysRule, TextToNumber) { EXPECT_EQ(quorvane::DaysFromText(GetParam().text), GetParam().days) << GetParam().text; }
+TEST_P(DaysRule, TextToNumber) {
+  EXPECT_EQ(quorvane::DaysFromText(GetParam().text), GetParam().days) << GetParam().text;
+}
 
 INSTANTIATE_TEST_SUITE_P(Texts, DaysRule,
                          ::testing::Values(DaysCase{"14", 14}, DaysCase{" 14", 14}, DaysCase{"14 ", 0}, DaysCase{"", 0},
@@ -125,7 +127,7 @@ class ConfigClose : public ShellHarness, public ::testing::WithParamInterface<Cl
 
 TEST_P(ConfigClose, EditsAreSavedHoweverTheDialogCloses) {
   screen.Push(tui::Event::Command(quorvane::CommandConfigure));
-  screen.PushText("C:\\BBS\\");            // replaces the (empty) marked text
+  screen.PushText("C:\\BBS\\");  // replaces the (empty) marked text
   screen.PushKey(tui::kKbTab);
   screen.PushText("C:\\BBS\\HEADER.TXT");
   screen.PushKey(tui::kKbTab);
@@ -133,7 +135,7 @@ TEST_P(ConfigClose, EditsAreSavedHoweverTheDialogCloses) {
   screen.PushKey(tui::kKbTab);
   screen.PushText("C:\\MSG\\");
   screen.PushKey(tui::kKbTab);
-  screen.PushText("300");                   // the marked "0" is replaced
+  screen.PushText("300");  // the marked "0" is replaced
   GetParam().close(screen);
   screen.PushStep([&] { EXPECT_TRUE(std::filesystem::exists(dir / "FList.cnf")) << GetParam().how; });
   screen.PushKey(tui::kKbAltX);
@@ -155,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"close icon", [](auto& s) { s.PushClick(ShellHarness::InDialog(3, 0)); }},
                       CloseCase{"Save clicked", [](auto& s) { s.PushClick(ShellHarness::InDialog(29, 11)); }},
                       CloseCase{"Alt-S", [](auto& s) { s.PushKey(tui::AltCode('S')); }},
-                      CloseCase{"Tab to Save, Enter", [](auto& s) { s.PushKey(tui::kKbTab); s.PushKey(tui::kKbEnter); }}));
+                      CloseCase{"Tab to Save, Enter", [](auto& s) {
+                                  s.PushKey(tui::kKbTab);
+                                  s.PushKey(tui::kKbEnter);
+                                }}));
 
 TEST_F(ShellHarness, FortyCharacterPathFitsItsNarrowerLine) {
   const std::string forty = "C:\\A_VERY_LONG_DIRECTORY_NAME\\FOR\\BOARDS\\";

@@ -159,15 +159,42 @@ TEST_P(MenuScreenKeys, ReachTheirCommands) {
 // The about box lands at (18,6) of the desktop: its text on screen row 8.
 INSTANTIATE_TEST_SUITE_P(
     Ways, MenuScreenKeys,
-    ::testing::Values(
-        KeysCase{"Alt-G", [](auto& s) { s.PushKey(tui::AltCode('G')); }, 1, false, false},
-        KeysCase{"Alt-C", [](auto& s) { s.PushKey(tui::AltCode('C')); }, 0, true, false},
-        KeysCase{"F10, G", [](auto& s) { s.PushKey(tui::kKbF10); s.PushText("g"); }, 1, false, false},
-        KeysCase{"F10, Right, Right, Enter", [](auto& s) { s.PushKey(tui::kKbF10); s.PushKey(tui::kKbRight); s.PushKey(tui::kKbRight); s.PushKey(tui::kKbEnter); }, 1, false, false},
-        KeysCase{"F10, Enter, A", [](auto& s) { s.PushKey(tui::kKbF10); s.PushKey(tui::kKbEnter); s.PushText("a"); }, 0, false, true},
-        KeysCase{"click on Go twice", [](auto& s) { s.PushClick({16, 0}); s.PushClick({16, 0}); }, 2, false, false},
-        KeysCase{"click on the menu sign, then About", [](auto& s) { s.PushClick({2, 0}); s.PushClick({4, 2}); }, 0, false, true},
-        KeysCase{"a plain G does nothing", [](auto& s) { s.PushText("g"); }, 0, false, false}));
+    ::testing::Values(KeysCase{"Alt-G", [](auto& s) { s.PushKey(tui::AltCode('G')); }, 1, false, false},
+                      KeysCase{"Alt-C", [](auto& s) { s.PushKey(tui::AltCode('C')); }, 0, true, false},
+                      KeysCase{"F10, G",
+                               [](auto& s) {
+                                 s.PushKey(tui::kKbF10);
+                                 s.PushText("g");
+                               },
+                               1, false, false},
+                      KeysCase{"F10, Right, Right, Enter",
+                               [](auto& s) {
+                                 s.PushKey(tui::kKbF10);
+                                 s.PushKey(tui::kKbRight);
+                                 s.PushKey(tui::kKbRight);
+                                 s.PushKey(tui::kKbEnter);
+                               },
+                               1, false, false},
+                      KeysCase{"F10, Enter, A",
+                               [](auto& s) {
+                                 s.PushKey(tui::kKbF10);
+                                 s.PushKey(tui::kKbEnter);
+                                 s.PushText("a");
+                               },
+                               0, false, true},
+                      KeysCase{"click on Go twice",
+                               [](auto& s) {
+                                 s.PushClick({16, 0});
+                                 s.PushClick({16, 0});
+                               },
+                               2, false, false},
+                      KeysCase{"click on the menu sign, then About",
+                               [](auto& s) {
+                                 s.PushClick({2, 0});
+                                 s.PushClick({4, 2});
+                               },
+                               0, false, true},
+                      KeysCase{"a plain G does nothing", [](auto& s) { s.PushText("g"); }, 0, false, false}));
 
 TEST_F(ShellHarness, QuitFromTheMenuItem) {
   screen.PushKey(tui::kKbF10);

@@ -41,7 +41,12 @@ TEST_F(TerminalRun, MenuScreenF10AndAltXGiveTheTerminalBack) {
   const auto rows = Lines(tmux.Screen());
   ASSERT_GE(rows.size(), 25u);
   EXPECT_EQ(rows[0], "  \u2261  Configure  Go");  // tmux drops the trailing blanks
-  EXPECT_EQ(rows[1], std::string() + [] { std::string s; for (int i = 0; i < 80; ++i) s += "\u2591"; return s; }());
+  EXPECT_EQ(
+      rows[1], std::string() + [] {
+        std::string s;
+        for (int i = 0; i < 80; ++i) s += "\u2591";
+        return s;
+      }());
   EXPECT_NE(rows[24].find("F10 Menu"), std::string::npos) << rows[24];
   tmux.Keys({"F10", "Enter"});
   ASSERT_TRUE(tmux.WaitFor("About Quorvane")) << tmux.Screen();
@@ -123,7 +128,10 @@ TEST_F(TerminalRun, GoWritesWhatAnUnattendedRunWrites) {
   quorvane_fixtures::WriteInstallation(Board(), Layout(unattended));
   quorvane_fixtures::WriteInstallation(Board(), Layout(shell));
   const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"},
-                                          {"DOSDRIVE_C=" + (unattended / "C").string()}, {}, "", unattended});
+                                          {"DOSDRIVE_C=" + (unattended / "C").string()},
+                                          {},
+                                          "",
+                                          unattended});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   StartProgram(shell);
   ASSERT_TRUE(tmux.WaitFor("Configure"));

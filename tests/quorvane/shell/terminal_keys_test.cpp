@@ -78,7 +78,7 @@ TEST_F(TerminalRun, BytesThatAreNotUtf8AreTypedAndNothingFreezes) {
   ASSERT_TRUE(tmux.WaitFor("Configure"));
   tmux.Keys({"M-c"});
   ASSERT_TRUE(tmux.WaitFor("configuration menu"));
-  tmux.Bytes("d2");     // an 8-bit Meta key, or a terminal not set to UTF-8
+  tmux.Bytes("d2");  // an 8-bit Meta key, or a terminal not set to UTF-8
   tmux.Bytes("ff");
   tmux.Bytes("c3 61");  // a UTF-8 lead byte, then a letter
   // A mouse report that never ends, then a pause: the key after it counts.
@@ -88,12 +88,15 @@ TEST_F(TerminalRun, BytesThatAreNotUtf8AreTypedAndNothingFreezes) {
   tmux.Bytes("1b 5b 3f 31 3b 32 63");
   tmux.Text("c");
   // CP437 0xC3 shows as a box piece, then the letters typed after it.
-  ASSERT_TRUE(tmux.WaitFor("\u251C" "abc")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("\u251C"
+                           "abc"))
+      << tmux.Screen();
   tmux.Keys({"Escape"});
   ASSERT_TRUE(tmux.WaitUntilGone("configuration menu")) << tmux.Screen();
   tmux.Keys({"M-x"});
   ASSERT_EQ(ExitCode(), 0);
-  EXPECT_EQ(SavedSettings().BoardsPath.view(), "\xd2\xff\xc3" "abc");
+  EXPECT_EQ(SavedSettings().BoardsPath.view(), "\xd2\xff\xc3"
+                                               "abc");
 }
 
 }  // namespace

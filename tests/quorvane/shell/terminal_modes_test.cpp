@@ -51,13 +51,12 @@ TEST_P(ModesUnderTerm, SetWhileTheMenuScreenIsOpenAndGivenBackAtTheEnd) {
   ExpectModesGivenBack();
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, ModesUnderTerm, ::testing::ValuesIn(kTerms),
-                         [](const auto& test_info) {
-                           std::string name = test_info.param.term;
-                           for (char& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Terms, ModesUnderTerm, ::testing::ValuesIn(kTerms), [](const auto& test_info) {
+  std::string name = test_info.param.term;
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+});
 
 TEST_F(TerminalRun, ClicksComeThroughTmuxsOwnMouseHandling) {
   StartProgram();

@@ -52,7 +52,9 @@ TmuxSession::TmuxSession() {
 
 std::string Describe(const PaneModes& m) {
   std::string out;
-  const auto flag = [&](const char* name, bool on) { out += std::string(out.empty() ? "" : " ") + name + (on ? "=on" : "=off"); };
+  const auto flag = [&](const char* name, bool on) {
+    out += std::string(out.empty() ? "" : " ") + name + (on ? "=on" : "=off");
+  };
   flag("mouse_standard", m.mouse_standard);
   flag("mouse_button", m.mouse_button);
   flag("mouse_any", m.mouse_any);
@@ -135,7 +137,8 @@ void TmuxSession::AttachMouseClient() {
   const std::string attach = "env -u TMUX LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null attach-session";
   ClientTmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " + ShellQuote(attach));
   const auto end = std::chrono::steady_clock::now() + kPatience;
-  while (std::chrono::steady_clock::now() < end && std::atoi(Tmux("display-message -p '#{session_attached}'").c_str()) < 1)
+  while (std::chrono::steady_clock::now() < end &&
+         std::atoi(Tmux("display-message -p '#{session_attached}'").c_str()) < 1)
     std::this_thread::sleep_for(kPoll);
 }
 
@@ -150,9 +153,9 @@ void TmuxSession::ClientClick(int x, int y) {
 }
 
 PaneModes TmuxSession::Modes() {
-  const std::string flags = Tmux(
-      "display-message -p '#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}#{mouse_sgr_flag}"
-      "#{cursor_flag}#{keypad_flag}#{keypad_cursor_flag}#{alternate_on}'");
+  const std::string flags =
+      Tmux("display-message -p '#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}#{mouse_sgr_flag}"
+           "#{cursor_flag}#{keypad_flag}#{keypad_cursor_flag}#{alternate_on}'");
   const auto on = [&](std::size_t i) { return i < flags.size() && flags[i] == '1'; };
   return {on(0), on(1), on(2), on(3), on(4), on(5), on(6), on(7)};
 }

@@ -18,8 +18,8 @@ struct PaneModes {
   bool mouse_any = false;       // any mouse reporting at all
   bool mouse_sgr = false;       // in the SGR form (1006)
   bool cursor_shown = true;
-  bool keypad = false;          // keypad transmit (application keypad)
-  bool keypad_cursor = false;   // application cursor keys
+  bool keypad = false;         // keypad transmit (application keypad)
+  bool keypad_cursor = false;  // application cursor keys
   bool alternate_screen = false;
   bool operator==(const PaneModes&) const = default;
 };

@@ -53,9 +53,8 @@ int ErrnoByName(const std::string& name) {
   static const struct {
     const char* name;
     int value;
-  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},       {"EDQUOT", EDQUOT}, {"EACCES", EACCES},
-                {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},   {"EBADF", EBADF},
-                {"EINTR", EINTR},   {"EFBIG", EFBIG}};
+  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT}, {"EACCES", EACCES}, {"EPERM", EPERM},
+                {"EROFS", EROFS},   {"EXDEV", EXDEV}, {"EBADF", EBADF},   {"EINTR", EINTR},   {"EFBIG", EFBIG}};
   for (const auto& n : kNames)
     if (name == n.name) return n.value;
   return std::atoi(name.c_str());
@@ -82,9 +81,9 @@ std::vector<Fault> Parse(const char* text) {
       if (eq == std::string::npos) continue;
       const std::string key = pair.substr(0, eq), value = pair.substr(eq + 1);
       if (key == "call") {
-        f.call = value == "fsync"      ? Call::kFsync
-                 : value == "close"    ? Call::kClose
-                 : value == "rename"   ? Call::kRename
+        f.call = value == "fsync"       ? Call::kFsync
+                 : value == "close"     ? Call::kClose
+                 : value == "rename"    ? Call::kRename
                  : value == "ftruncate" ? Call::kTruncate
                                         : Call::kWrite;
       } else if (key == "path") {

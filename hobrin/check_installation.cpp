@@ -43,16 +43,12 @@ constexpr std::int64_t kDatedRecords = 5;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string Counted(std::int64_t n, std::string_view one) {
-  return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
-}
-
 // "3 h 12 min", "2 days", for the age of a file.
 std::string Age(std::int64_t seconds) {
   if (seconds < 0) return "a moment";
-  if (seconds < 3600) return Counted(seconds / 60, "minute");
+  if (seconds < 3600) return platform::Counted(seconds / 60, "minute");
   if (seconds < 2 * 86400) return std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) + " min";
-  return Counted(seconds / 86400, "day");
+  return platform::Counted(seconds / 86400, "day");
 }
 
 class Check {
@@ -356,7 +352,7 @@ class Check {
       if (!state.Complete) stopping("ends before its fourth number", platform::dos_error::kInvalidNumber);
       else if (history_count_ && (state.RecordIndex < 0 || state.RecordIndex >= *history_count_))
         stopping("names history record " + std::to_string(state.RecordIndex) + ", past the end (" +
-                     Counted(*history_count_, "record") + ")",
+                     platform::Counted(*history_count_, "record") + ")",
                  platform::dos_error::kDiskRead);
     } catch (const platform::RunFailure& stop) {
       stopping(stop.failure().reason, stop.failure().error);
@@ -391,16 +387,14 @@ CheckResult CheckInstallation(const std::optional<std::string>& node) {
     check.StateFiles(node);
     check.Zone();
   } catch (const platform::RunFailure& stop) {
-    const platform::Failure& f = stop.failure();
-    result.findings.Error("read", f.file, "cannot be read: " + f.reason,
-                          "a run stops with Runtime error " + std::to_string(f.error), "check the disk and the file");
+    result.findings.ErrorFromStop(stop.failure());
   }
   return result;
 }
 
 std::string CheckSummaryLine(const CheckResult& result) {
-  return "hobrin --check: " + Counted(result.history_records, "history record") + ", " + Counted(result.users, "user") +
-         "; " + platform::ProblemCounts(result.findings);
+  return "hobrin --check: " + platform::Counted(result.history_records, "history record") + ", " +
+         platform::Counted(result.users, "user") + "; " + platform::ProblemCounts(result.findings);
 }
 
 int RunCheck(const std::vector<std::string>& words) {

@@ -73,4 +73,13 @@ std::string ProblemCounts(const Findings& findings) {
   return text;
 }
 
+void Findings::ErrorFromStop(const Failure& failure) {
+  Error("read", failure.file, "cannot be read: " + failure.reason,
+        "a run stops with Runtime error " + std::to_string(failure.error), "check the disk and the file");
+}
+
+std::string Counted(std::int64_t n, std::string_view one) {
+  return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 // an error; any other is a warning.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class Findings {
   void Warning(std::string kind, std::string where, std::string what, std::string why, std::string fix);
   // A failure a reader handed back (or threw), as the error a run stops on.
   void ErrorFrom(const Failure& failure, std::string kind, std::string where, std::string why, std::string fix);
+  // A reader that stopped where the check could not go on: the host's reason
+  // is all there is to say.
+  void ErrorFromStop(const Failure& failure);
 
   const std::vector<Finding>& All() const { return all_; }
   std::size_t Errors() const;
@@ -46,6 +50,8 @@ class Findings {
 
 // "error: WHERE: WHAT; WHY; FIX", control bytes in caret form, one line.
 std::string FindingLine(const Finding& finding);
+// "1 area", "3 areas": counts in findings and summaries.
+std::string Counted(std::int64_t n, std::string_view one);
 // "N errors (k kind, ...), M warnings (...)", or "no problems".
 std::string ProblemCounts(const Findings& findings);
 

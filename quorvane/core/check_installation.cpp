@@ -36,10 +36,6 @@ bool EndsAsFolder(std::string_view prefix) {
   return last == '\\' || last == '/' || (prefix.size() == 2 && last == ':');
 }
 
-std::string RecordWord(std::int64_t n, std::string_view one) {
-  return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
-}
-
 // A record file a run opens for reading and writing, opened here for reading
 // alone. False when it cannot be looked at; an open a run would be refused
 // is an error either way.
@@ -66,7 +62,8 @@ std::int64_t WholeRecords(platform::RecordFile& file, const std::string& shown, 
   if (const std::int64_t left = size % record; left != 0)
     out.Error("cut record", shown + " record " + std::to_string(whole),
               std::to_string(left) + " bytes at the end are not a whole " + std::to_string(record) + "-byte record",
-              "a run reads the " + RecordWord(whole, what_records) + " before them, then stops with Runtime error 100",
+              "a run reads the " + platform::Counted(whole, what_records) +
+                  " before them, then stops with Runtime error 100",
               "restore the file from a backup, or let the BBS write it again");
   return whole;
 }
@@ -316,18 +313,14 @@ CheckResult CheckInstallation(const ExportFiles& exports) {
     check.Areas(settings.BoardsPath.view());
     check.Outputs(settings, exports);
   } catch (const platform::RunFailure& stop) {
-    // A file that cannot be read even as far as its length says: the host's
-    // reason is all there is to say.
-    const platform::Failure& f = stop.failure();
-    result.findings.Error("read", f.file, "cannot be read: " + f.reason,
-                          "a run stops with Runtime error " + std::to_string(f.error), "check the disk and the file");
+    result.findings.ErrorFromStop(stop.failure());
   }
   return result;
 }
 
 std::string CheckSummaryLine(const CheckResult& result) {
-  return "quorvane --check: " + RecordWord(result.areas, "area") + ", " + RecordWord(result.files, "file") + "; " +
-         platform::ProblemCounts(result.findings);
+  return "quorvane --check: " + platform::Counted(result.areas, "area") + ", " +
+         platform::Counted(result.files, "file") + "; " + platform::ProblemCounts(result.findings);
 }
 
 std::string CheckReportText(const CheckResult& result) {

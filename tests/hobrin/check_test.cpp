@@ -16,6 +16,7 @@
 #include "platform/file_lock.h"
 #include "tests/hobrin/hobrin_run.h"
 #include "tests/support/run_program.h"
+#include "tests/support/text_lines.h"
 #include "fixtures/support/file_bytes.h"
 #include "fixtures/support/scratch_dir.h"
 #include "tests/support/unprivileged.h"
@@ -25,12 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using hobrin_fixtures::Installation;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testsupport::Lines;
 
 void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);

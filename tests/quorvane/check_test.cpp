@@ -9,6 +9,7 @@
 
 #include "tests/quorvane/run_fixture.h"
 #include "tests/support/unprivileged.h"
+#include "tests/support/text_lines.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ struct CheckCase {
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testsupport::Lines;
 
 void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);

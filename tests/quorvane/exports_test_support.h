@@ -11,6 +11,7 @@
 
 #include "fixtures/quorvane/installation.h"
 #include "tests/support/run_program.h"
+#include "tests/support/text_lines.h"
 
 namespace exports_test {
 
@@ -34,16 +35,7 @@ inline testsupport::ProgramResult ReadExport(const std::string& what, const std:
   return testsupport::RunProgram({args, {}, {}, "", {}});
 }
 
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
+using testsupport::Lines;
 
 // Two areas with files whose texts must come out as text, and an empty one
 // between them.

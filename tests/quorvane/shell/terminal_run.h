@@ -16,6 +16,7 @@
 #include "quorvane/core/list_settings.h"
 #include "tests/quorvane/shell/tmux_session.h"
 #include "tests/support/run_program.h"
+#include "tests/support/text_lines.h"
 
 namespace shelltest {
 
@@ -75,16 +76,6 @@ class TerminalRun : public ::testing::Test {
   }
 };
 
-inline std::vector<std::string> Lines(const std::string& screen) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < screen.size()) {
-    const std::size_t end = screen.find('\n', at);
-    out.push_back(screen.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return out;
-}
+using testsupport::Lines;
 
 }  // namespace shelltest

@@ -23,6 +23,9 @@ struct DosDateTime {
 };
 
 DosDate GetDate();
+// The date and time of day a moment of the host's count shows in the zone TZ
+// names now; what GetDateTime gives for the clock's reading.
+DosDateTime DateTimeOf(long long seconds_since_1970, unsigned hundredths);
 // The date and the time of day from one reading of the clock: read one after
 // the other, 23:59:59.9 could be given the next day's date. There is no
 // reading of the time of day alone, so none is paired with a later date.

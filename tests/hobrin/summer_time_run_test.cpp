@@ -56,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"autumn_in_new_york", "America/New_York", "2024-11-03 05:30:00", "2024-11-03 06:30:00", 3600, 1, 30},
         ChangeCase{"autumn_by_the_old_table_text", "EST05EDT", "2024-11-03 05:30:00", "2024-11-03 06:30:00", 3600, 1,
                    30},
+        // 02:30 CEST to 02:30 CET, and 02:30 AEDT to 02:30 AEST: the same
+        // local time at both ends, told apart by the clock's count alone.
+        ChangeCase{"autumn_in_berlin", "Europe/Berlin", "2024-10-27 00:30:00", "2024-10-27 01:30:00", 3600, 2, 30},
+        ChangeCase{"autumn_by_a_posix_rule", "CET-1CEST,M3.5.0,M10.5.0/3", "2024-10-27 00:30:00", "2024-10-27 01:30:00",
+                   3600, 2, 30},
+        ChangeCase{"autumn_in_sydney", "Australia/Sydney", "2024-04-06 15:30:00", "2024-04-06 16:30:00", 3600, 2, 30},
         // Summer time all through: an hour ahead of the table's hour.
         ChangeCase{"summer_by_a_zone_without_its_rule", "CET-1", "2024-07-01 08:00:00", "2024-07-01 08:20:00", 1200, 9,
                    20}),

@@ -1,6 +1,7 @@
 #include "hobrin/time_conversion.h"
 
 #include "hobrin/time_zone.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -29,67 +31,52 @@ class ScopedTz {
   std::optional<std::string> old_;
 };
 
-// The host's own zone (TZ unset) is whatever the machine is set to.
-const std::optional<std::string> kUtc = std::string("UTC");
 
-struct TimeCase {
-  const char* what;
-  std::optional<std::string> tz;
-  std::uint16_t year, month, day, hour, minute, second;
-  std::int64_t expected;  // as a 32-bit pattern
+// What a stamp shows of a moment: the local fields the clock's reading
+// gives in the zone, through the same conversion every run takes.
+struct Local {
+  unsigned year, month, day, hour, minute, second;
+  bool operator==(const Local&) const = default;
 };
 
-class SecondsSince1970Table : public ::testing::TestWithParam<TimeCase> {};
-
-TEST_P(SecondsSince1970Table, GivesTheCount) {
-  const TimeCase& c = GetParam();
-  ScopedTz tz(c.tz);
-  EXPECT_EQ(hobrin::SecondsSince1970(c.year, c.month, c.day, c.hour, c.minute, c.second),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(c.expected)));
+std::ostream& operator<<(std::ostream& os, const Local& l) {
+  return os << l.year << "-" << l.month << "-" << l.day << " " << l.hour << ":" << l.minute << ":" << l.second;
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Dates, SecondsSince1970Table,
-    ::testing::Values(
-        TimeCase{"epoch", kUtc, 1970, 1, 1, 0, 0, 0, 0},
-        TimeCase{"epoch_in_a_zone_east", "CET-1", 1970, 1, 1, 0, 0, 0, -3600},
-        TimeCase{"epoch_eight_hours_east", "WST-8", 1970, 1, 1, 0, 0, 0, -28800},
-        TimeCase{"leap_day", kUtc, 1996, 2, 29, 12, 30, 15, 825597015},
-        TimeCase{"after_a_century_leap_day", kUtc, 2000, 3, 1, 0, 0, 0, 951868800},
-        TimeCase{"last_second_of_a_year", kUtc, 1995, 12, 31, 23, 59, 59, 820454399},
-        TimeCase{"first_second_of_the_next", kUtc, 1996, 1, 1, 0, 0, 0, 820454400},
-        TimeCase{"zone_west", "EST05", 1995, 6, 15, 8, 0, 0, 803221200},
-        TimeCase{"zone_far_east", "EST-10", 1995, 6, 15, 8, 0, 0, 803167200},
-        TimeCase{"lower_case_zone", "est05", 1995, 6, 15, 8, 0, 0, 803221200},
-        TimeCase{"posix_rule_in_summer", "EST5EDT", 1995, 6, 15, 8, 0, 0, 803203200 + 4 * 3600},
-        TimeCase{"posix_rule_in_winter", "EST5EDT", 1995, 1, 15, 8, 0, 0, 790156800 + 5 * 3600},
-        TimeCase{"zone_name_in_summer", "Europe/Berlin", 1995, 6, 15, 8, 0, 0, 803203200 - 2 * 3600},
-        TimeCase{"zone_name_in_winter", "Europe/Berlin", 1995, 1, 15, 8, 0, 0, 790156800 - 3600},
-        TimeCase{"unreadable_zone_is_utc", "EST05 ", 1995, 6, 15, 8, 0, 0, 803203200},
-        TimeCase{"gmt_is_utc", "GMT", 1995, 6, 15, 8, 0, 0, 803203200},
-        TimeCase{"day_zero_counts_as_day_one", kUtc, 1995, 6, 0, 8, 0, 0, 803203200 - 14 * 86400},
-        TimeCase{"month_zero_counts_as_january", kUtc, 1995, 0, 15, 0, 0, 0, 788918400 + 14 * 86400},
-        TimeCase{"year_before_1970_adds_no_years", kUtc, 1969, 3, 1, 0, 0, 0, (31 + 28) * 86400},
-        TimeCase{"year_before_1970_still_decides_february", kUtc, 1968, 3, 1, 0, 0, 0, (31 + 29) * 86400},
-        TimeCase{"every_fourth_century_year_is_leap", kUtc, 2100, 3, 1, 0, 0, 0,
-                 4107542400LL + 86400},  // one day more than the calendar's
-        TimeCase{"last_second_before_the_wrap", kUtc, 2038, 1, 19, 3, 14, 7, 2147483647},
-        TimeCase{"wraps_to_negative", kUtc, 2038, 1, 19, 3, 14, 8, 2147483648LL}),
-    [](const auto& p) { return std::string(p.param.what); });
-// clang-format on
+Local LocalOf(std::int64_t utc) {
+  const platform::DosDateTime t = platform::DateTimeOf(utc, 0);
+  return {t.date.year, t.date.month, t.date.day, t.time.hour, t.time.minute, t.time.second};
+}
+
+// Seconds the zone's local time is ahead of UTC at `utc`, worked out from
+// the fields the clock gives (timegm reads them as if they were UTC).
+std::int64_t OffsetAt(std::int64_t utc) {
+  const Local l = LocalOf(utc);
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(l.year) - 1900;
+  tm.tm_mon = static_cast<int>(l.month) - 1;
+  tm.tm_mday = static_cast<int>(l.day);
+  tm.tm_hour = static_cast<int>(l.hour);
+  tm.tm_min = static_cast<int>(l.minute);
+  tm.tm_sec = static_cast<int>(l.second);
+  return ::timegm(&tm) - utc;
+}
 
 struct ZoneCase {
   const char* tz;
-  int winter_hours, summer_hours;  // on 15 January and 15 July 1995, noon
+  int winter_hours, summer_hours;  // on 15 January and 15 July 1995, noon UTC
 };
 
 class ZoneTable : public ::testing::TestWithParam<ZoneCase> {};
 
+constexpr std::int64_t kWinterNoon = 790171200;  // 1995-01-15 12:00:00 UTC
+constexpr std::int64_t kSummerNoon = 805809600;  // 1995-07-15 12:00:00 UTC
+
 TEST_P(ZoneTable, GivesItsHoursInEachSeason) {
   ScopedTz tz(std::string(GetParam().tz));
-  EXPECT_EQ(hobrin::UtcOffsetSeconds(1995, 1, 15, 12, 0, 0), GetParam().winter_hours * 3600) << "winter";
-  EXPECT_EQ(hobrin::UtcOffsetSeconds(1995, 7, 15, 12, 0, 0), GetParam().summer_hours * 3600) << "summer";
+  EXPECT_EQ(OffsetAt(kWinterNoon), GetParam().winter_hours * 3600) << "winter";
+  EXPECT_EQ(OffsetAt(kSummerNoon), GetParam().summer_hours * 3600) << "summer";
+  EXPECT_EQ(platform::DateTimeOf(kSummerNoon, 0).seconds_since_1970, kSummerNoon) << "the count is the clock's";
 }
 
 // The zone texts operators have always set: those without a daylight part
@@ -110,21 +97,75 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"Europe/Nowhere", 0, 0}));
 // clang-format on
 
-TEST(UtcOffsetSeconds, UnsetTzIsTheHostsOwnZone) {
+TEST(DateTimeOf, UnsetTzIsTheHostsOwnZone) {
   if (!std::filesystem::is_regular_file("/etc/localtime")) GTEST_SKIP() << "this host names no zone of its own";
-  std::int32_t host = 0;
+  std::int64_t host = 0;
   {
     ScopedTz tz(std::string(":/etc/localtime"));
-    host = hobrin::UtcOffsetSeconds(1995, 7, 15, 12, 0, 0);
+    host = OffsetAt(kSummerNoon);
   }
   ScopedTz tz(std::nullopt);
-  EXPECT_EQ(hobrin::UtcOffsetSeconds(1995, 7, 15, 12, 0, 0), host);
+  EXPECT_EQ(OffsetAt(kSummerNoon), host);
 }
 
-TEST(SecondsSince1970, BST11AddsElevenHours) {
-  ScopedTz tz(std::string("BST11"));
-  EXPECT_EQ(hobrin::SecondsSince1970(1970, 1, 1, 0, 0, 0), 39600);
+// The hour that repeats when the clocks go back: two moments an hour apart
+// show the same local time, and only the clock's count tells them apart, so
+// the stored count must be that count, never one worked back from the fields.
+struct RepeatedHour {
+  const char* what;
+  const char* tz;
+  std::int64_t first_utc;  // the first time the local hour shows
+  Local local;
+};
+
+class AutumnHour : public ::testing::TestWithParam<RepeatedHour> {};
+
+TEST_P(AutumnHour, ShowsTwiceAndIsCountedAnHourApart) {
+  const RepeatedHour& c = GetParam();
+  ScopedTz tz(std::string(c.tz));
+  const std::int64_t second = c.first_utc + 3600;
+  EXPECT_EQ(LocalOf(c.first_utc), c.local) << "first";
+  EXPECT_EQ(LocalOf(second), c.local) << "an hour later";
+  EXPECT_EQ(hobrin::StoredSeconds(platform::DateTimeOf(second, 0).seconds_since_1970) -
+                hobrin::StoredSeconds(platform::DateTimeOf(c.first_utc, 0).seconds_since_1970),
+            3600);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Zones, AutumnHour,
+    ::testing::Values(
+        // 02:30 CEST, then 02:30 CET (2024-10-27).
+        RepeatedHour{"berlin", "Europe/Berlin", 1729989000, {2024, 10, 27, 2, 30, 0}},
+        RepeatedHour{"berlin_by_a_posix_rule", "CET-1CEST,M3.5.0,M10.5.0/3", 1729989000, {2024, 10, 27, 2, 30, 0}},
+        // 01:30 EDT, then 01:30 EST (2024-11-03).
+        RepeatedHour{"new_york", "America/New_York", 1730611800, {2024, 11, 3, 1, 30, 0}},
+        RepeatedHour{"new_york_by_a_posix_rule", "EST5EDT,M3.2.0,M11.1.0", 1730611800, {2024, 11, 3, 1, 30, 0}},
+        // 02:30 AEDT, then 02:30 AEST (2024-04-07, the southern autumn).
+        RepeatedHour{"sydney", "Australia/Sydney", 1712417400, {2024, 4, 7, 2, 30, 0}}),
+    [](const auto& p) { return std::string(p.param.what); });
+// clang-format on
+
+struct StoredCase {
+  const char* what;
+  std::int64_t seconds;
+  std::int64_t stored;  // as a 32-bit pattern
+};
+
+class StoredTable : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredTable, KeepsTheLow32Bits) {
+  EXPECT_EQ(hobrin::StoredSeconds(GetParam().seconds),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(GetParam().stored)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, StoredTable,
+                         ::testing::Values(StoredCase{"epoch", 0, 0}, StoredCase{"a_day", 86400, 86400},
+                                           StoredCase{"last_second_before_the_wrap", 2147483647, 2147483647},
+                                           StoredCase{"wraps_to_negative", 2147483648LL, 2147483648LL},
+                                           StoredCase{"past_2106_wraps_again", 4294967296LL + 5, 5},
+                                           StoredCase{"before_1970", -1, 0xFFFFFFFFLL}),
+                         [](const auto& p) { return std::string(p.param.what); });
 
 struct ReadableCase {
   const char* tz;
@@ -150,36 +191,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadableCase{"CET-25", false}, ReadableCase{"CET-1CEST,M13.5.0,M10.5.0", false},
                       ReadableCase{"CET-1CEST,M3.5.0", false}, ReadableCase{"CET\x1b[2J", false}));
 // clang-format on
-
-TEST(IsLeapYear, EveryFourthYearCenturiesIncluded) {
-  for (int y : {1968, 1972, 1996, 2000, 2100, 2400})
-    EXPECT_TRUE(hobrin::IsLeapYear(static_cast<std::uint16_t>(y))) << y;
-  for (int y : {1969, 1970, 1995, 1999, 2001, 2102})
-    EXPECT_FALSE(hobrin::IsLeapYear(static_cast<std::uint16_t>(y))) << y;
-}
-
-// Between 1970 and 2037 the rule agrees with the calendar, so the C library's
-// timegm is an independent check of every month end and year end.
-TEST(SecondsSince1970, AgreesWithTheCalendarAtEveryMonthEnd) {
-  ScopedTz tz(kUtc);
-  static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  for (int year = 1970; year <= 2037; ++year) {
-    for (int month = 1; month <= 12; ++month) {
-      const int last = kLengths[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
-      std::tm tm{};
-      tm.tm_year = year - 1900;
-      tm.tm_mon = month - 1;
-      tm.tm_mday = last;
-      tm.tm_hour = 23;
-      tm.tm_min = 59;
-      tm.tm_sec = 59;
-      const std::int64_t expected = ::timegm(&tm);
-      ASSERT_EQ(hobrin::SecondsSince1970(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                                         static_cast<std::uint16_t>(last), 23, 59, 59),
-                expected)
-          << year << "-" << month << "-" << last;
-    }
-  }
-}
 
 }  // namespace

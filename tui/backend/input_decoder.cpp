@@ -212,13 +212,7 @@ void InputDecoder::Csi(std::uint8_t byte) {
     Hold(byte);
     return;
   }
-  if (IsFinal(byte)) {
-    Hold(byte);
-    Complete();
-    return;
-  }
-  Abandon();
-  Step(byte);
+  FinalOrAbandon(byte);
 }
 
 void InputDecoder::Ss3(std::uint8_t byte) {
@@ -226,16 +220,13 @@ void InputDecoder::Ss3(std::uint8_t byte) {
     Hold(byte);
     return;
   }
-  if (IsFinal(byte)) {
-    Hold(byte);
-    Complete();
-    return;
-  }
-  Abandon();
-  Step(byte);
+  FinalOrAbandon(byte);
 }
 
-void InputDecoder::LinuxConsole(std::uint8_t byte) {
+void InputDecoder::LinuxConsole(std::uint8_t byte) { FinalOrAbandon(byte); }
+
+// A final byte ends the sequence; anything else abandons it and is read anew.
+void InputDecoder::FinalOrAbandon(std::uint8_t byte) {
   if (IsFinal(byte)) {
     Hold(byte);
     Complete();

@@ -92,6 +92,7 @@ class InputDecoder {
   void Csi(std::uint8_t byte);
   void Ss3(std::uint8_t byte);
   void LinuxConsole(std::uint8_t byte);
+  void FinalOrAbandon(std::uint8_t byte);
   void X10Mouse(std::uint8_t byte);
 
   void Begin(State state, std::uint8_t byte);

@@ -35,31 +35,46 @@ class ListReplacement : public QuorvaneRun {
   }
 };
 
-TEST_F(ListReplacement, AListingThatWentMissingKeepsYesterdaysLists) {
-  InstallTwoAreas();
-  PlantYesterdaysLists();
-  std::filesystem::remove(dir / "C/BBS/SECOND.DIR");  // the first area is listed before the stop
-  const auto yesterday = Snapshot();
-  const auto r = Run();
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out, "Quorvane 2.0\nFile not found: C:\\BBS\\SECOND.DIR\n");
-  EXPECT_EQ(Snapshot(), yesterday);
-}
+// A run that stops keeps yesterday's lists byte for byte, and the next run
+// after the cause is mended writes today's.
+struct StopCase {
+  const char* what;
+  bool remove_second_listing;  // the first area is listed before the stop
+  bool without_drive_c;        // a cron job without the drive variable
+  const char* out;
+};
 
-// A cron job without the drive variable: the settings are read from the
-// current folder, and the header on C: is not found.
-TEST_F(ListReplacement, NoDriveCKeepsYesterdaysLists) {
+class StoppedRun : public ListReplacement, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedRun, KeepsYesterdaysLists) {
+  const StopCase& c = GetParam();
   InstallTwoAreas();
   PlantYesterdaysLists();
+  if (c.remove_second_listing) std::filesystem::remove(dir / "C/BBS/SECOND.DIR");
   const auto yesterday = Snapshot();
-  const auto r = testsupport::RunProgram(
-      {{testsupport::BuiltProgram("quorvane").string(), "AUTO"}, {}, {"DOSDRIVE_C"}, "", dir.path()});
+  const std::vector<std::string> unset =
+      c.without_drive_c ? std::vector<std::string>{"DOSDRIVE_C"} : std::vector<std::string>{};
+  std::vector<std::string> env;
+  if (!c.without_drive_c) env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+  const auto r =
+      testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"}, env, unset, "", dir.path()});
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out, "Quorvane 2.0\nFile not found: C:\\BBS\\HEADER.TXT\n");
+  EXPECT_EQ(r.out, c.out);
   EXPECT_EQ(Snapshot(), yesterday);
+
+  InstallTwoAreas();
   ASSERT_EQ(Run().exit_code, 0);
   EXPECT_TRUE(IsTodaysList(Read("FList.txt")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedRun,
+                         ::testing::Values(StopCase{"a_listing_that_went_missing", true, false,
+                                                    "Quorvane 2.0\nFile not found: C:\\BBS\\SECOND.DIR\n"},
+                                           // The settings are read from the current folder, and
+                                           // the header on C: is not found.
+                                           StopCase{"no_drive_c", false, true,
+                                                    "Quorvane 2.0\nFile not found: C:\\BBS\\HEADER.TXT\n"}),
+                         [](const auto& p) { return std::string(p.param.what); });
 
 struct KillPoint {
   const char* what;

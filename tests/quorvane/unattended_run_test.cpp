@@ -1,4 +1,6 @@
 // The unattended run end to end: the built program on generated files.
+#include <optional>
+
 #include "tests/quorvane/expected_text.h"
 #include "tests/quorvane/run_fixture.h"
 
@@ -34,32 +36,34 @@ TEST_F(QuorvaneRun, WritesTheWholeFileList) {
   EXPECT_EQ(Read("FList.txt"), expected_list);
 }
 
-TEST_F(QuorvaneRun, NoAreasGivesHeaderThenFooter) {
+// A board without areas: FList.txt is the header's copy, then the footer.
+struct HeaderCase {
+  const char* what;
+  std::optional<std::string> header_text;  // none: no header file at all
+  const char* header_setting;              // nullptr: the board's own
+  std::string list_before_footer;
+};
+
+class HeaderOfAnEmptyBoard : public QuorvaneRun, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderOfAnEmptyBoard, IsCopiedAsTheManualSays) {
+  const HeaderCase& c = GetParam();
   quorvane_fixtures::Installation installation = Board();
   installation.areas.clear();
+  installation.header_text = c.header_text;
+  if (c.header_setting) installation.settings.HeaderFile = c.header_setting;
   Install(installation);
   ASSERT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(Read("FList.txt"), "Welcome" + kCrLf + expected::Footer());
+  EXPECT_EQ(Read("FList.txt"), c.list_before_footer + expected::Footer());
 }
 
-TEST_F(QuorvaneRun, HeaderCopyStopsAtEndOfFileByte) {
-  quorvane_fixtures::Installation installation = Board();
-  installation.areas.clear();
-  installation.header_text = "kept\r\nhalf\x1Agone\r\nalso gone\r\n";
-  Install(installation);
-  ASSERT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(Read("FList.txt"), "kept" + kCrLf + "half" + kCrLf + expected::Footer());
-}
-
-TEST_F(QuorvaneRun, EmptyHeaderSettingMeansNoHeader) {
-  quorvane_fixtures::Installation installation = Board();
-  installation.areas.clear();
-  installation.settings.HeaderFile = "";
-  installation.header_text.reset();
-  Install(installation);
-  ASSERT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(Read("FList.txt"), expected::Footer());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderOfAnEmptyBoard,
+    ::testing::Values(HeaderCase{"the_header_then_the_footer", "Welcome\r\n", nullptr, "Welcome" + kCrLf},
+                      HeaderCase{"the_copy_stops_at_the_end_of_file_byte", "kept\r\nhalf\x1Agone\r\nalso gone\r\n",
+                                 nullptr, "kept" + kCrLf + "half" + kCrLf},
+                      HeaderCase{"an_empty_setting_means_no_header", std::nullopt, "", ""}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(QuorvaneRun, NamesMatchWithoutLetterCaseAndPrefixesAreUsedAsWritten) {
   quorvane_fixtures::Installation installation = Board({{"ONE.ZIP", "x", 1, 1, "01-01-93"}});

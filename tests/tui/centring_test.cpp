@@ -1,6 +1,8 @@
 // Centring options place a view in the middle of its owner as it comes in.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tui/dialog.h"
 #include "tui/group.h"
 
@@ -9,7 +11,7 @@ namespace {
 struct CentreCase {
   tui::Rect owner;
   tui::Rect bounds;
-  std::uint16_t options;
+  std::optional<std::uint16_t> options;  // none: as the dialog is made
   tui::Point expected;
 };
 
@@ -19,7 +21,7 @@ TEST_P(CentringTest, PlacedOnInsert) {
   const CentreCase& c = GetParam();
   tui::Group owner(c.owner);
   auto* d = owner.Make<tui::Dialog>(c.bounds, "");
-  d->options = c.options;
+  if (c.options) d->options = *c.options;
   std::unique_ptr<tui::View> again = owner.Remove(d);
   owner.Insert(std::move(again));
   EXPECT_EQ(d->Origin(), c.expected);
@@ -38,15 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
         CentreCase{{0, 0, 80, 23}, {2, 3, 12, 8}, tui::kDialogDefaultOptions | tui::kOfCenterX, {35, 3}},
         CentreCase{{0, 0, 80, 23}, {2, 3, 12, 8}, tui::kDialogDefaultOptions | tui::kOfCenterY, {2, 9}},
         CentreCase{{0, 0, 80, 23}, {2, 3, 12, 8}, tui::kDialogDefaultOptions, {2, 3}},
+        // 0x1343 is the defaults with both centring flags.
+        CentreCase{
+            {0, 0, 80, 23}, {2, 3, 12, 8}, tui::kDialogDefaultOptions | tui::kOfCenterX | tui::kOfCenterY, {35, 9}},
+        // A dialog as it is made stays where its bounds put it.
+        CentreCase{{0, 0, 80, 23}, {2, 3, 12, 8}, std::nullopt, {2, 3}},
         // Wider than the owner: starts left of it.
         CentreCase{{0, 0, 40, 10}, {0, 0, 50, 4}, 0x1343, {-5, 3}}));
-
-TEST(DialogOptions, DefaultsPlusBothCentringFlagsMake0x1343) {
-  EXPECT_EQ(tui::kDialogDefaultOptions | tui::kOfCenterX | tui::kOfCenterY, 0x1343);
-  EXPECT_EQ(tui::kOfCenterX, 0x0100);
-  EXPECT_EQ(tui::kOfCenterY, 0x0200);
-  tui::Dialog d({0, 0, 10, 5}, "");
-  EXPECT_EQ(d.options, tui::kDialogDefaultOptions);
-}
 
 }  // namespace

@@ -85,6 +85,11 @@ class HobrinRun : public ::testing::Test {
   }
   hobrin::HistoryRecord HistoryAt(std::int64_t n) const {
     const std::string all = Read("C:\\FD\\inbound.his");
+    // A number past the history fails the test instead of reading beyond it.
+    if (n < 0 || (n + 1) * 102 > static_cast<std::int64_t>(all.size())) {
+      ADD_FAILURE() << "inbound.his holds no record " << n << " (" << all.size() << " bytes)";
+      return common::Decode<hobrin::HistoryRecord>(std::span<const std::uint8_t>(std::array<std::uint8_t, 102>{}));
+    }
     const auto* p = reinterpret_cast<const std::uint8_t*>(all.data()) + n * 102;
     return common::Decode<hobrin::HistoryRecord>(std::span<const std::uint8_t>(p, 102));
   }

@@ -4,10 +4,28 @@
 #include <future>
 
 #include "hobrin_run.h"
+#include "tests/support/text_lines.h"
 
 namespace {
 
 using fixtures::ReadFile;
+
+// The record number on the state file's last line, or -1 (and a failure)
+// when the file is not lines ended by CR LF with a number last.
+int SavedRecordNumber(const std::string& state) {
+  const std::vector<std::string> lines = testsupport::Lines(state);
+  for (const std::string& line : lines)
+    if (!line.ends_with('\r')) {
+      ADD_FAILURE() << "a state-file line does not end in CR LF: " << ::testing::PrintToString(state);
+      return -1;
+    }
+  const std::string last = lines.empty() ? "" : lines.back().substr(0, lines.back().size() - 1);
+  if (last.empty() || last.find_first_not_of("0123456789") != std::string::npos) {
+    ADD_FAILURE() << "the state file ends in no record number: " << ::testing::PrintToString(state);
+    return -1;
+  }
+  return std::stoi(last);
+}
 
 constexpr int kNodes = 16;
 
@@ -45,8 +63,9 @@ TEST_F(HobrinRun, SimultaneousLogonsAndLogoffsLoseNoRecord) {
   for (int n = 1; n <= kNodes; ++n) {
     const std::string node = std::to_string(n);
     const std::string state = ReadFile(dir / ("node" + node) / ("bbs" + node + ".inf"));
-    const int index = std::stoi(state.substr(state.rfind("\r\n", state.size() - 3) + 2));
+    const int index = SavedRecordNumber(state);
     record_of[n] = index;
+    if (index < 0) continue;
     EXPECT_EQ(HistoryAt(index).CallerName.view(), "CALLER " + std::to_string(n) + " (User #" + std::to_string(n) + ")")
         << "the state file of node " << n << " names its own record";
   }

@@ -43,14 +43,14 @@ int RunQuorvane(int argc, char** argv) {
   if (AskedForCheck(argc, argv)) return RunCheck(exports);
   // Without settings the menu opens whatever else the words say; its Go
   // writes the exports too.
-  if (!LoadSettings()) return RunInteractiveShell(false, exports);
+  if (platform::Failure why_not; !LoadSettings(&why_not)) return RunInteractiveShell(why_not, exports);
   if (const auto clash = ClashWithLists(exports)) throw UsageStop(*clash);
   if (AskedForAuto(argc, argv)) {
     ShowBanner();
     GenerateLists(exports);
     return 0;
   }
-  return RunInteractiveShell(true, exports);
+  return RunInteractiveShell(std::nullopt, exports);
 }
 
 }  // namespace quorvane

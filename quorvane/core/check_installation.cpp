@@ -9,7 +9,6 @@
 
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/host_open.h"
 #include "platform/name_findings.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
@@ -36,19 +35,17 @@ bool EndsAsFolder(std::string_view prefix) {
   return last == '\\' || last == '/' || (prefix.size() == 2 && last == ':');
 }
 
-// A record file a run opens for reading and writing, opened here for reading
-// alone. False when it cannot be looked at; an open a run would be refused
-// is an error either way.
+// A record file a run reads, opened as the run opens it: for reading alone.
+// False, and an error, when it cannot be opened; `fix` is for a file that is
+// not there.
 bool OpenRecords(platform::RecordFile& file, const std::string& dos_name, const std::string& shown,
                  std::size_t record_size, const std::string& why, const std::string& fix, Findings& out) {
   if (const auto failure = file.TryOpenReadOnly(dos_name, record_size)) {
-    out.Error("missing file", shown, platform::CannotOpenText(dos_name, failure->reason), why,
-              platform::FixForName(dos_name, fix));
+    const bool missing = failure->error != platform::dos_error::kAccessDenied;
+    out.Error(missing ? "missing file" : "access", shown, platform::CannotOpenText(dos_name, failure->reason), why,
+              platform::FixForUnopened(dos_name, *failure, fix, "the user who runs the lists"));
     return false;
   }
-  if (const auto refused = platform::ReadWriteRefusal(dos_name))
-    out.Error("access", shown, refused->reason, why + ", as record files are opened for reading and writing",
-              "let the user who runs the lists write it (chmod u+w, or run as its owner)");
   platform::LookAtLetterCase(dos_name, shown, out);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "quorvane/core/list_settings.h"
 
+#include <utility>
+
 #include "platform/atomic_file.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
@@ -11,9 +13,12 @@ ListSettings& Settings() {
   return settings;
 }
 
-bool LoadSettings() {
+bool LoadSettings(platform::Failure* why_not) {
   platform::RecordFile file;
-  if (file.TryOpen(SettingsFileName(), common::RecordSize<ListSettings>())) return false;
+  if (auto failure = file.TryOpenReadOnly(SettingsFileName(), common::RecordSize<ListSettings>())) {
+    if (why_not) *why_not = std::move(*failure);
+    return false;
+  }
   std::uint8_t bytes[common::RecordSize<ListSettings>()];
   file.Read(bytes);
   common::Decode(std::span<const std::uint8_t>(bytes), Settings());

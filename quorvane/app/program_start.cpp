@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "quorvane/app/command_words.h"
+#include "quorvane/app/settings_words.h"
 #include "quorvane/app/usage.h"
 #include "quorvane/core/banner.h"
 #include "quorvane/core/check_installation.h"
@@ -34,6 +35,9 @@ int RunQuorvane(int argc, char** argv) {
       console.FlushOrStop();
       return 0;
     }
+  // The settings without the menu screen: commands of their own.
+  if (AskedToShowSettings(argc, argv)) return ShowSettings(argc, argv);
+  if (AskedToSetSettings(argc, argv)) return SetSettings(argc, argv);
   // The export words are checked before anything is read or written.
   const auto words = ReadExportWords(argc, argv);
   if (const auto* problem = std::get_if<CommandWordsProblem>(&words)) throw UsageStop(problem->text);

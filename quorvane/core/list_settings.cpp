@@ -1,7 +1,10 @@
 #include "quorvane/core/list_settings.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "common/escaped_text.h"
 #include "platform/atomic_file.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
@@ -24,6 +27,23 @@ bool LoadSettings(platform::Failure* why_not) {
   common::Decode(std::span<const std::uint8_t>(bytes), Settings());
   file.Close();
   return true;
+}
+
+std::string UnreadSettingsText(const platform::Failure& failure, const std::string& folder) {
+  const std::string in = "FList.cnf in " + common::EscapeControlBytes(folder);
+  if (failure.error == platform::dos_error::kFileNotFound || failure.error == platform::dos_error::kPathNotFound)
+    return "FList.cnf was not found in " + common::EscapeControlBytes(folder) +
+           " (start quorvane in a terminal to create it, or set them with quorvane --set)";
+  if (failure.reason == "Is a directory")
+    return in + " cannot be opened: it is a folder (move it away; the settings are a file of that name)";
+  return in + " is there but cannot be opened: " + failure.reason +
+         " (let the user who runs quorvane read it: chmod a+r FList.cnf, or run as its owner)";
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  const auto here = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : here.string();
 }
 
 void SaveSettings() {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "common/record_layout.h"
 #include "common/short_string.h"
@@ -31,6 +32,13 @@ ListSettings& Settings();
 // access denied, a folder of that name); a file shorter than one record
 // throws platform::RunFailure (the run-time error report).
 bool LoadSettings(platform::Failure* why_not = nullptr);
+// What to tell of FList.cnf that could not be opened in `folder`, as
+// `failure` says why: not found there, or there but not to be opened, with
+// the host's reason and a fix that works.
+std::string UnreadSettingsText(const platform::Failure& failure, const std::string& folder);
+// The current directory's path, or "." when the host does not tell.
+std::string CurrentFolder();
+
 // Replaces FList.cnf with the settings record, atomically: a failed save
 // leaves the previous file whole and throws platform::RunFailure.
 void SaveSettings();

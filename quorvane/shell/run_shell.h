@@ -16,9 +16,4 @@ namespace quorvane {
 // Go writes `exports` with the lists.
 int RunInteractiveShell(const std::optional<platform::Failure>& settings_unread, const ExportFiles& exports = {});
 
-// What the line for want of a terminal says of FList.cnf that could not be
-// opened in `folder`: not found there, or there but not to be opened, with
-// the host's reason and a fix that works.
-std::string UnreadSettingsText(const platform::Failure& failure, const std::string& folder);
-
 }  // namespace quorvane

@@ -98,7 +98,8 @@ class Check {
     const std::string name(kSettingsName);
     const std::string looked_for = SettingsFileName();
     const std::string why = "without it a run opens the menu screen instead of writing the lists";
-    const std::string fix = "start quorvane here without AUTO and save the settings with Configure";
+    const std::string fix =
+        "start quorvane here without AUTO and save the settings with Configure, or set them with quorvane --set";
     platform::RecordFile file;
     if (!OpenRecords(file, looked_for, name, common::RecordSize<ListSettings>(), why, fix, out_)) return false;
     const std::int64_t size = file.ByteSize();
@@ -107,7 +108,8 @@ class Check {
       out_.Error("cut record", name,
                  "holds " + std::to_string(size) + " bytes, " + std::to_string(kSize - size) +
                      " short of its 210-byte record",
-                 "a run stops at once with Runtime error 100", "save the settings again with Configure");
+                 "a run stops at once with Runtime error 100",
+                 "remove it and save the settings again (Configure, or quorvane --set), since no start reads it");
       return false;
     }
     if (size > kSize)

@@ -22,6 +22,14 @@ bool LoadSettings(platform::Failure* why_not) {
     if (why_not) *why_not = std::move(*failure);
     return false;
   }
+  constexpr auto kSize = static_cast<std::int64_t>(common::RecordSize<ListSettings>());
+  // Neither a run nor the menu screen starts on such a file, so the line
+  // says how to get past it.
+  if (const std::int64_t size = file.ByteSize(); size < kSize)
+    platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, file.Name(),
+                       "holds " + std::to_string(size) +
+                           " bytes, short of its 210-byte record (remove it and save "
+                           "the settings again: quorvane --set, or Configure)");
   std::uint8_t bytes[common::RecordSize<ListSettings>()];
   file.Read(bytes);
   common::Decode(std::span<const std::uint8_t>(bytes), Settings());

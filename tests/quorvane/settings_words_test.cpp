@@ -318,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--settings"},
                  100,
                  "Runtime error 100 at 0003:",
-                 "cannot read Flist.cnf: record cut short"},
+                 "cannot read Flist.cnf: holds 100 bytes, short of its 210-byte record (remove it and save the "
+                 "settings again"},
         ShowCase{"another_word_after", {}, {"--settings", "AUTO"}, 64, "", "--settings goes with no other word: AUTO"},
         // One that is there but cannot be read is not replaced.
         ShowCase{"set_over_a_folder",

@@ -84,4 +84,56 @@ std::string Cp437TextToUtf8(std::string_view cp437) {
   return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text` and
+// its character, or 0 when it is none (an ill-formed or cut-short sequence,
+// an overlong form, a surrogate, past U+10FFFF).
+std::size_t Utf8Sequence(std::string_view text, char32_t& ch) {
+  const auto byte = [&text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const std::uint8_t lead = byte(0);
+  std::size_t length = 0;
+  std::uint8_t low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2, ch = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, ch = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, ch = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else return 0;
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const std::uint8_t b = byte(i);
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return 0;
+    ch = (ch << 6) | (b & 0x3F);
+  }
+  return length;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp437FromHostText(std::string_view text, char32_t* refused) {
+  std::string out;
+  while (!text.empty()) {
+    char32_t ch = 0;
+    std::size_t length = static_cast<std::uint8_t>(text[0]) < 0x80 ? 1 : Utf8Sequence(text, ch);
+    if (length == 1) {
+      out += text[0];
+    } else if (length == 0) {
+      out += text[0];  // not UTF-8: the byte is the CP437 code it is
+      length = 1;
+    } else if (const auto code = Cp437FromUnicode(ch)) {
+      out += static_cast<char>(*code);
+    } else {
+      if (refused) *refused = ch;
+      return std::nullopt;
+    }
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
 }  // namespace common

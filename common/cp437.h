@@ -20,4 +20,10 @@ std::string Cp437TextToUtf8(std::string_view cp437);
 
 void AppendUtf8(std::string& out, char32_t ch);
 
+// Text from the host (a command-line word) as CP437, read as a terminal's
+// typing is: well-formed UTF-8 becomes its CP437 character, and the bytes of
+// an ill-formed sequence are taken as the CP437 codes they are. A character
+// CP437 has not is refused: nothing, and `refused` set to it.
+std::optional<std::string> Cp437FromHostText(std::string_view text, char32_t* refused = nullptr);
+
 }  // namespace common

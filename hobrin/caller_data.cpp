@@ -44,7 +44,7 @@ std::string ReadStatusFile(std::string_view bbs_path) {
   const std::string name = std::string(bbs_path) + "status.dat";
   platform::RefuseNulName(name, platform::IoOperation::kOpen, "the BBS directory setting");
   platform::RecordFile file;
-  file.Open(name, kStatusRecordSize);
+  file.OpenReadOnly(name, kStatusRecordSize);
   std::array<std::uint8_t, kStatusRecordSize> record{};
   file.Read(record);
   file.Close();
@@ -83,7 +83,7 @@ CallerData ReadCallerData(std::string_view user_dir) {
   platform::RecordFile users;
   const std::string users_name = std::string(user_dir) + "user.lst";
   platform::RefuseNulName(users_name, platform::IoOperation::kOpen, "the user directory in status.dat");
-  users.Open(users_name, kUserRecordSize);
+  users.OpenReadOnly(users_name, kUserRecordSize);
   data.UserRecordIndex = ConvertNumber(data.UserNumberText.view());
   RefuseUnknownUser(users, data.UserRecordIndex);
   users.Seek(data.UserRecordIndex);

@@ -26,7 +26,8 @@ struct CallerData {
 };
 
 // These throw platform::RunFailure for a file that cannot be opened or read
-// and for a number that is none.
+// and for a number that is none. status.dat and user.lst are opened for
+// reading alone: the BBS's user that runs the hook needs no write access.
 // The user database's directory, from `bbs_path` + "status.dat".
 std::string ReadStatusFile(std::string_view bbs_path);
 

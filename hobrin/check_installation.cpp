@@ -111,7 +111,7 @@ class Check {
     const std::string name = std::string(bbs_path) + "status.dat";
     platform::RecordFile file;
     if (!OpenRecords(file, name, kStatusRecordSize, "every logon and logoff stops here",
-                     "correct the BBS folder with hobrin /C"))
+                     "correct the BBS folder with hobrin /C", false))
       return;
     if (file.ByteSize() < static_cast<std::int64_t>(kStatusRecordSize)) {
       out_.Error("cut record", name + " record 0",
@@ -140,7 +140,7 @@ class Check {
     const std::string name = *user_dir_ + "user.lst";
     platform::RecordFile file;
     if (!OpenRecords(file, name, kUserRecordSize, "every call with caller data stops here",
-                     "correct the user directory in the BBS's own set-up (status.dat names it)"))
+                     "correct the user directory in the BBS's own set-up (status.dat names it)", false))
       return;
     users_size_ = file.ByteSize();
     result_.users = *users_size_ / static_cast<std::int64_t>(kUserRecordSize);
@@ -161,7 +161,7 @@ class Check {
     const std::string name = std::string(fd_path) + "inbound.his";
     platform::RecordFile file;
     if (!OpenRecords(file, name, kHistoryRecordSize, "every logon and logoff stops here",
-                     "correct the FrontDoor folder with hobrin /C, or let FrontDoor make the file"))
+                     "correct the FrontDoor folder with hobrin /C, or let FrontDoor make the file", true))
       return;
     const std::int64_t size = file.ByteSize();
     history_count_ = size / static_cast<std::int64_t>(kHistoryRecordSize);
@@ -195,7 +195,7 @@ class Check {
     const std::string name = std::string(fd_path) + "lastcall.fd";
     platform::RecordFile file;
     if (!OpenRecords(file, name, kLastCallRecordSize, "every logon and logoff stops here",
-                     "correct the FrontDoor folder with hobrin /C, or let FrontDoor make the file"))
+                     "correct the FrontDoor folder with hobrin /C, or let FrontDoor make the file", true))
       return;
     if (file.ByteSize() < static_cast<std::int64_t>(kLastCallRecordSize))
       out_.Error("no record", name + " record 0",
@@ -281,16 +281,22 @@ class Check {
   }
 
  private:
+  // Opened here for reading alone; a file the runs write (FrontDoor's) must
+  // also let itself be opened for reading and writing, one they only read
+  // (the BBS's) need not.
   bool OpenRecords(platform::RecordFile& file, const std::string& name, std::size_t record_size, const std::string& why,
-                   const std::string& fix) {
+                   const std::string& fix, bool written) {
+    static constexpr std::string_view kUser = "the user the BBS runs hobrin as";
     if (const auto failure = file.TryOpenReadOnly(name, record_size)) {
-      out_.Error("missing file", name, platform::CannotOpenText(name, failure->reason),
-                 why + " with Runtime error " + std::to_string(failure->error), platform::FixForName(name, fix));
+      const bool missing = failure->error != platform::dos_error::kAccessDenied;
+      out_.Error(missing ? "missing file" : "access", name, platform::CannotOpenText(name, failure->reason),
+                 why + " with Runtime error " + std::to_string(failure->error),
+                 platform::FixForUnopened(name, *failure, fix, kUser));
       return false;
     }
-    if (const auto refused = platform::ReadWriteRefusal(name))
+    if (const auto refused = written ? platform::ReadWriteRefusal(name) : std::nullopt)
       out_.Error("access", name, refused->reason, "every logon and logoff opens it so and stops with Runtime error 5",
-                 "let the user the BBS runs hobrin as write it (chmod u+w, or run as its owner)");
+                 "let " + std::string(kUser) + " write it (chmod u+w, or run as its owner)");
     platform::LookAtLetterCase(name, name, out_);
     return true;
   }

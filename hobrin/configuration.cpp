@@ -1,11 +1,16 @@
 #include "hobrin/configuration.h"
 
+#include <initializer_list>
+
 #include "common/ascii_case.h"
 #include "hobrin/executable_settings.h"
 #include "hobrin/packaged_copy.h"
 #include "hobrin/screen.h"
 #include "hobrin/settings_block.h"
+#include "hobrin/usage.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/name_findings.h"
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
 
@@ -56,7 +61,52 @@ std::string AskPath(unsigned row, std::string_view prompt, std::string_view fall
   return *path;
 }
 
+// The file a run opens first in `folder` and what it stops on when that
+// is missing.
+struct NeededFile {
+  std::string_view name;
+  std::string_view fix;
+};
+
+void LookForFiles(const std::string& folder, std::string_view what, std::initializer_list<NeededFile> files,
+                  platform::Findings& out) {
+  const std::string where = "the stored " + std::string(what) + " directory " + folder;
+  for (const NeededFile& file : files) {
+    const std::string name = folder + std::string(file.name);
+    const platform::ResolvedPath resolved = platform::ResolveExisting(name);
+    if (!resolved.error) continue;
+    if (const auto drive = platform::UnmappedDrive(name)) {
+      out.Warning("setting", where, std::string("drive ") + *drive + ": is not mapped here",
+                  "a run where it is not mapped either stops with Runtime error 3",
+                  platform::FixForName(name, "") +
+                      ", where the BBS runs hobrin and here, then check with hobrin --check");
+      return;
+    }
+    if (resolved.error == platform::dos_error::kPathNotFound) {
+      out.Warning("setting", where, "does not exist", "every logon and logoff stops with Runtime error 3",
+                  "run hobrin /C again with the " + std::string(what) + " directory, or create it");
+      return;
+    }
+    out.Warning("missing file", name, "is not there",
+                "every logon and logoff stops with Runtime error " + std::to_string(resolved.error),
+                std::string(file.fix));
+  }
+}
+
 }  // namespace
+
+platform::Findings StoredFolderFindings(const SettingsBlock& settings) {
+  platform::Findings out;
+  LookForFiles(settings.FdPath.str(), "FrontDoor",
+               {{"inbound.his", "run hobrin /C again with FrontDoor's folder (the one that holds inbound.his), or let "
+                                "FrontDoor make the file"},
+                {"lastcall.fd", "run hobrin /C again with FrontDoor's folder (the one that holds lastcall.fd), or let "
+                                "FrontDoor make the file"}},
+               out);
+  LookForFiles(settings.BbsPath.str(), "BBS",
+               {{"status.dat", "run hobrin /C again with the BBS's folder (the one that holds status.dat)"}}, out);
+  return out;
+}
 
 std::string CleanPath(std::string_view typed, std::string_view fallback) {
   const std::string_view source = typed.empty() ? fallback : typed;
@@ -93,6 +143,12 @@ void RunConfiguration() {
   settings.BbsPath = bbs_path;
   WriteSettingsBlock();
   con.WriteLine();
+  // What the next runs will use, and what they will not find there: a
+  // mistyped answer is stored all the same, but not unseen.
+  con.WriteLine("Stored in this copy of the program:");
+  con.Write(SettingsText(settings));
+  const platform::Findings findings = StoredFolderFindings(settings);
+  for (const platform::Finding& finding : findings.All()) con.WriteLine(platform::FindingLine(finding));
   con.Flush();
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "hobrin/settings_block.h"
+#include "platform/finding.h"
+
 namespace hobrin {
 
 // The most characters a stored directory holds (the settings' String[255]).
@@ -27,8 +30,16 @@ std::string CleanPath(std::string_view typed, std::string_view fallback);
 // setting whole.
 std::optional<std::string> StorablePath(std::string_view typed, bool cut, std::string_view fallback);
 
-// Asks for both paths and stores them; the run ends after it. Throws
-// platform::RunFailure when the program file cannot be changed.
+// What a run will not find under the stored folders, each as a warning
+// naming the fix: a folder that does not exist (or whose drive is not
+// mapped here), inbound.his or lastcall.fd missing from the FrontDoor
+// folder, status.dat from the BBS folder.
+platform::Findings StoredFolderFindings(const SettingsBlock& settings);
+
+// Asks for both paths and stores them, then shows what was stored and warns
+// of what StoredFolderFindings finds (the paths stay stored); the run ends
+// after it. Throws platform::RunFailure when the program file cannot be
+// changed.
 void RunConfiguration();
 
 }  // namespace hobrin

@@ -19,6 +19,13 @@ std::string FixForName(std::string_view dos_name, const std::string& fix) {
   return fix;
 }
 
+std::string FixForUnopened(std::string_view dos_name, const Failure& failure, const std::string& fix,
+                           std::string_view user) {
+  if (failure.error != dos_error::kAccessDenied) return FixForName(dos_name, fix);
+  if (failure.reason == "Is a directory") return "move the folder of that name away; a file is looked for there";
+  return "let " + std::string(user) + " read it (chmod a+r on the file and a+x on its folders, or run as its owner)";
+}
+
 void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findings& out) {
   const ResolvedPath resolved = ResolveExisting(dos_name);
   if (resolved.error) return;

@@ -14,6 +14,12 @@ namespace platform {
 std::string CannotOpenText(std::string_view dos_name, const std::string& reason);
 // `fix`, unless the name's drive is unmapped: then which DOSDRIVE_ to set.
 std::string FixForName(std::string_view dos_name, const std::string& fix);
+// What to do about a file that could not be opened for reading, as
+// `failure` says why: `fix` when it is not there (FixForName's), how to let
+// `user` read it when it is there but access is denied, and to move a
+// folder of that name away.
+std::string FixForUnopened(std::string_view dos_name, const Failure& failure, const std::string& fix,
+                           std::string_view user);
 // A warning when `dos_name` matches several host files but for letter case.
 void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findings& out);
 // A byte below 20h, or 7Fh.

@@ -69,6 +69,10 @@ void RecordFile::Open(std::string_view dos_name, std::size_t record_size, std::s
   if (auto failure = TryOpen(dos_name, record_size)) RunError(std::move(*failure), where);
 }
 
+void RecordFile::OpenReadOnly(std::string_view dos_name, std::size_t record_size, std::source_location where) {
+  if (auto failure = TryOpenReadOnly(dos_name, record_size)) RunError(std::move(*failure), where);
+}
+
 void RecordFile::RequireOpen(std::source_location where) const {
   if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
 }

@@ -1,6 +1,7 @@
-// A file of fixed-size records, opened for reading and writing as every
-// record file of ours is, even when it is only read. Sequential reads are
-// buffered; a write or a seek drops the buffer.
+// A file of fixed-size records, opened for reading and writing where it is
+// written, and for reading alone where it is only read (the BBS's own files
+// and FList.cnf), so that their user needs no more than read access.
+// Sequential reads are buffered; a write or a seek drops the buffer.
 #pragma once
 
 #include <cstdint>
@@ -27,14 +28,17 @@ class RecordFile {
   // Opens `dos_name` for reading and writing. On failure hands back the
   // failure (kOpen) for the caller to decide what it means.
   std::optional<Failure> TryOpen(std::string_view dos_name, std::size_t record_size);
-  // Opens `dos_name` for reading alone, to look at it without the power to
-  // change it (the installation checks); writes then fail. Whether a run
-  // could open it for reading and writing is ReadWriteRefusal's (host_open.h).
+  // Opens `dos_name` for reading alone: a file that is only read (the runs
+  // and the installation checks open such files alike); writes then fail.
+  // Whether a run could open a file it writes is ReadWriteRefusal's
+  // (host_open.h).
   std::optional<Failure> TryOpenReadOnly(std::string_view dos_name, std::size_t record_size);
-  // The same, throwing RunFailure (the run-time error report) on failure.
+  // The same two, throwing RunFailure (the run-time error report) on failure.
   // So do the calls below that take a source location, on theirs.
   void Open(std::string_view dos_name, std::size_t record_size,
             std::source_location where = std::source_location::current());
+  void OpenReadOnly(std::string_view dos_name, std::size_t record_size,
+                    std::source_location where = std::source_location::current());
 
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }

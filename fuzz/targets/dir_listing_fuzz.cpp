@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fixtures::WriteFile(file, fuzz::AsText(data, size));
 
   platform::RecordFile dir;
-  fuzz::Check(!dir.TryOpen(file.string(), kSize), "the listing opens");
+  fuzz::Check(!dir.TryOpenReadOnly(file.string(), kSize), "the listing opens");
   quorvane::ResetTopTable();
   std::size_t files = 0;
   std::int64_t blocks = 0;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fixtures::WriteFile(file, fuzz::AsText(data, size));
 
   platform::RecordFile table;
-  fuzz::Check(!table.TryOpen(file.string(), kSize), "the table opens");
+  fuzz::Check(!table.TryOpenReadOnly(file.string(), kSize), "the table opens");
   std::size_t read = 0;
   quorvane::AreaRecord area;
   const bool failed = fuzz::RaisesRunError([&] {

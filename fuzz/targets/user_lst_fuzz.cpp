@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = fuzz::WorkDir() / "user.lst";
   fixtures::WriteFile(file, fuzz::AsText(data, size));
   platform::RecordFile users;
-  fuzz::Check(!users.TryOpen(file.string(), kSize), "user.lst opens");
+  fuzz::Check(!users.TryOpenReadOnly(file.string(), kSize), "user.lst opens");
   const std::size_t records = size / kSize;
   std::array<std::uint8_t, kSize> record{};
   const auto check_record = [&](std::size_t n) {

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "quorvane/app/command_words.h"
+#include "quorvane/app/settings_words.h"
 #include "quorvane/app/usage.h"
 #include "quorvane/core/banner.h"
 #include "quorvane/core/check_installation.h"
@@ -34,6 +35,9 @@ int RunQuorvane(int argc, char** argv) {
       console.FlushOrStop();
       return 0;
     }
+  // The settings without the menu screen: commands of their own.
+  if (AskedToShowSettings(argc, argv)) return ShowSettings(argc, argv);
+  if (AskedToSetSettings(argc, argv)) return SetSettings(argc, argv);
   // The export words are checked before anything is read or written.
   const auto words = ReadExportWords(argc, argv);
   if (const auto* problem = std::get_if<CommandWordsProblem>(&words)) throw UsageStop(problem->text);
@@ -43,14 +47,14 @@ int RunQuorvane(int argc, char** argv) {
   if (AskedForCheck(argc, argv)) return RunCheck(exports);
   // Without settings the menu opens whatever else the words say; its Go
   // writes the exports too.
-  if (!LoadSettings()) return RunInteractiveShell(false, exports);
+  if (platform::Failure why_not; !LoadSettings(&why_not)) return RunInteractiveShell(why_not, exports);
   if (const auto clash = ClashWithLists(exports)) throw UsageStop(*clash);
   if (AskedForAuto(argc, argv)) {
     ShowBanner();
     GenerateLists(exports);
     return 0;
   }
-  return RunInteractiveShell(true, exports);
+  return RunInteractiveShell(std::nullopt, exports);
 }
 
 }  // namespace quorvane

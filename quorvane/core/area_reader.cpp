@@ -10,7 +10,7 @@ std::string ListingName(const AreaRecord& area) { return area.AreaPath.str() + a
 
 void OpenOrStop(platform::RecordFile& file, std::string_view dos_name, std::string_view shown_name,
                 std::size_t record_size) {
-  if (const auto failure = file.TryOpen(dos_name, record_size)) StopFileNotFound(shown_name, failure->reason);
+  if (const auto failure = file.TryOpenReadOnly(dos_name, record_size)) StopFileNotFound(shown_name, failure->reason);
 }
 
 }  // namespace quorvane

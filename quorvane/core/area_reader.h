@@ -11,8 +11,9 @@
 
 namespace quorvane {
 
-// Opens `dos_name` for reading and writing, as record files are, or throws
-// FileNotFound ("File not found: " and `shown_name`).
+// Opens `dos_name` for reading alone (the BBS's files are never written
+// here), or throws FileNotFound ("File not found: " and `shown_name`) with
+// the host's reason for the standard-error line.
 void OpenOrStop(platform::RecordFile& file, std::string_view dos_name, std::string_view shown_name,
                 std::size_t record_size);
 

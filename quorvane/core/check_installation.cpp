@@ -9,7 +9,6 @@
 
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/host_open.h"
 #include "platform/name_findings.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
@@ -36,19 +35,17 @@ bool EndsAsFolder(std::string_view prefix) {
   return last == '\\' || last == '/' || (prefix.size() == 2 && last == ':');
 }
 
-// A record file a run opens for reading and writing, opened here for reading
-// alone. False when it cannot be looked at; an open a run would be refused
-// is an error either way.
+// A record file a run reads, opened as the run opens it: for reading alone.
+// False, and an error, when it cannot be opened; `fix` is for a file that is
+// not there.
 bool OpenRecords(platform::RecordFile& file, const std::string& dos_name, const std::string& shown,
                  std::size_t record_size, const std::string& why, const std::string& fix, Findings& out) {
   if (const auto failure = file.TryOpenReadOnly(dos_name, record_size)) {
-    out.Error("missing file", shown, platform::CannotOpenText(dos_name, failure->reason), why,
-              platform::FixForName(dos_name, fix));
+    const bool missing = failure->error != platform::dos_error::kAccessDenied;
+    out.Error(missing ? "missing file" : "access", shown, platform::CannotOpenText(dos_name, failure->reason), why,
+              platform::FixForUnopened(dos_name, *failure, fix, "the user who runs the lists"));
     return false;
   }
-  if (const auto refused = platform::ReadWriteRefusal(dos_name))
-    out.Error("access", shown, refused->reason, why + ", as record files are opened for reading and writing",
-              "let the user who runs the lists write it (chmod u+w, or run as its owner)");
   platform::LookAtLetterCase(dos_name, shown, out);
   return true;
 }
@@ -101,7 +98,8 @@ class Check {
     const std::string name(kSettingsName);
     const std::string looked_for = SettingsFileName();
     const std::string why = "without it a run opens the menu screen instead of writing the lists";
-    const std::string fix = "start quorvane here without AUTO and save the settings with Configure";
+    const std::string fix =
+        "start quorvane here without AUTO and save the settings with Configure, or set them with quorvane --set";
     platform::RecordFile file;
     if (!OpenRecords(file, looked_for, name, common::RecordSize<ListSettings>(), why, fix, out_)) return false;
     const std::int64_t size = file.ByteSize();
@@ -110,7 +108,8 @@ class Check {
       out_.Error("cut record", name,
                  "holds " + std::to_string(size) + " bytes, " + std::to_string(kSize - size) +
                      " short of its 210-byte record",
-                 "a run stops at once with Runtime error 100", "save the settings again with Configure");
+                 "a run stops at once with Runtime error 100",
+                 "remove it and save the settings again (Configure, or quorvane --set), since no start reads it");
       return false;
     }
     if (size > kSize)

@@ -22,11 +22,6 @@ ConfigData ConfigDataFrom(const ListSettings& settings) {
   return data;
 }
 
-std::uint8_t DaysFromText(std::string_view text) {
-  const auto value = common::ParseInt32(text);
-  return value ? static_cast<std::uint8_t>(static_cast<std::uint32_t>(*value) & 0xFF) : 0;
-}
-
 void TakeConfigData(const ConfigData& data, ListSettings& settings) {
   // Assigning keeps the bytes past the new length as they were read.
   settings.BoardsPath = data.BoardsPath.view();

@@ -9,6 +9,7 @@
 #include "common/record_layout.h"
 #include "common/short_string.h"
 #include "quorvane/core/list_settings.h"
+#include "quorvane/core/setting_values.h"
 #include "tui/application.h"
 #include "tui/dialog.h"
 
@@ -32,9 +33,8 @@ ConfigData ConfigDataFrom(const ListSettings& settings);
 // The four strings and the days field's number into `settings`; nothing
 // else of it changes.
 void TakeConfigData(const ConfigData& data, ListSettings& settings);
-// The days field's text as a number: a whole number's low eight bits, 0
-// for anything that is not one.
-std::uint8_t DaysFromText(std::string_view text);
+// The days field's text is read by DaysFromText (core/setting_values.h),
+// the rule the command line's --set shares.
 
 // The dialog with its controls, not yet filled.
 std::unique_ptr<tui::Dialog> MakeConfigDialog();

@@ -1,24 +1,20 @@
 #include "quorvane/shell/run_shell.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "platform/runtime_error.h"
+#include "quorvane/core/list_settings.h"
 #include "quorvane/shell/list_shell.h"
 #include "tui/backend/terminal_backend.h"
 
 namespace quorvane {
 namespace {
 
-void SayCannotOpen(const std::string& why, bool settings_loaded) {
+void SayCannotOpen(const std::string& why, const std::optional<platform::Failure>& settings_unread) {
   std::string line = platform::ProgramName() + ": the menu screen cannot open: " + why;
-  if (!settings_loaded) {
-    std::error_code ec;
-    const auto here = std::filesystem::current_path(ec);
-    line += "; FList.cnf was not found in " + (ec ? std::string(".") : here.string()) +
-            " (start quorvane in a terminal to create it)";
+  if (settings_unread) {
+    line += "; " + UnreadSettingsText(*settings_unread, CurrentFolder());
   } else {
     line += "; \"quorvane AUTO\" runs without it";
   }
@@ -28,11 +24,11 @@ void SayCannotOpen(const std::string& why, bool settings_loaded) {
 
 }  // namespace
 
-int RunInteractiveShell(bool settings_loaded, const ExportFiles& exports) {
+int RunInteractiveShell(const std::optional<platform::Failure>& settings_unread, const ExportFiles& exports) {
   std::string why;
   auto backend = tui::TerminalBackend::Open(&why);
   if (!backend) {
-    SayCannotOpen(why, settings_loaded);
+    SayCannotOpen(why, settings_unread);
     return 1;
   }
   ListShell shell(*backend, exports);

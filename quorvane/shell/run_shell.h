@@ -1,14 +1,19 @@
 // The menu screen: opened, run until Quit, and the terminal given back.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "platform/failure.h"
 #include "quorvane/core/export_files.h"
 
 namespace quorvane {
 
 // Runs the menu screen until Quit; returns the program's exit code.
-// `settings_loaded` is false when FList.cnf could not be opened: without a
-// terminal the message then names the missing file as the cause.
+// `settings_unread` is why FList.cnf could not be opened, when it could not:
+// without a terminal the message then names that as the cause (a missing
+// file, or one that is there but cannot be opened, and why).
 // Go writes `exports` with the lists.
-int RunInteractiveShell(bool settings_loaded, const ExportFiles& exports = {});
+int RunInteractiveShell(const std::optional<platform::Failure>& settings_unread, const ExportFiles& exports = {});
 
 }  // namespace quorvane

@@ -390,6 +390,29 @@ const CheckCase kCases[] = {
      "cannot be opened for reading and writing",
      "",
      true},
+    // The BBS's files are only read: one that may not be read is the error,
+    // with how to let it be read (a read-only one is no fault; see
+    // ReadOnlyBbsFiles below).
+    {"status_unreadable",
+     {},
+     [](const fs::path& d) { ::chmod((d / "C/BBS/status.dat").c_str(), 0200); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\BBS\\status.dat",
+     "cannot be opened: Permission denied; every logon and logoff stops here with Runtime error 5",
+     "let the user the BBS runs hobrin as read it (chmod a+r",
+     true},
+    {"user_list_unreadable",
+     {},
+     [](const fs::path& d) { ::chmod((d / "C/BBS/user.lst").c_str(), 0200); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\BBS\\user.lst",
+     "cannot be opened: Permission denied; every call with caller data stops here with Runtime error 5",
+     "let the user the BBS runs hobrin as read it",
+     true},
     {"node_folder_read_only",
      {},
      [](const fs::path& d) { ::chmod((d / "node").c_str(), 0555); },
@@ -501,6 +524,50 @@ TEST_F(HobrinCheck, SampleNodeChecksClean) {
 
 namespace {
 
+// The BBS's files Hobrin only reads, each made read-only as a sysop may
+// leave them for the hook's user: a logon and its logoff run and record the
+// call, and the check has nothing to say. As nobody where the tests run as
+// root, whom no mode bit stops.
+struct ReadOnlyCase {
+  const char* what;
+  const char* file;  // under the scratch folder
+  friend void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.what; }
+};
+
+const ReadOnlyCase kReadOnly[] = {
+    {"status", "C/BBS/status.dat"},
+    {"user_list", "C/BBS/user.lst"},
+};
+
+class ReadOnlyBbsFiles : public HobrinRun, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyBbsFiles, AreReadByTheRunsAndPassTheCheck) {
+  as_nobody = testsupport::RunningAsRoot();
+  if (as_nobody && !testsupport::CanRunAsNobody())
+    GTEST_SKIP() << "root may write any file, and setpriv is missing to run as nobody";
+  Installation installation;
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
+  Install(installation);
+  if (as_nobody) testsupport::GiveToNobody(dir.path());
+  const fs::path file = dir / GetParam().file;
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const std::string bytes = fixtures::ReadFile(file);
+
+  const auto check = RunAt("1994-03-07 09:00:00", {"--check", "1"});
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_EQ(check.out, "hobrin --check: 2 history records, 2 users; no problems\n");
+  const auto logon = Logon("1994-03-07 09:05:03");
+  EXPECT_EQ(logon.exit_code, 0) << logon.out << logon.err;
+  const auto logoff = Logoff("1994-03-07 09:22:43");
+  EXPECT_EQ(logoff.exit_code, 0) << logoff.out << logoff.err;
+  ASSERT_EQ(HistoryCount(), 3);
+  EXPECT_EQ(HistoryAt(2).OnlineSeconds, 1060);
+  EXPECT_EQ(fixtures::ReadFile(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyBbsFiles, ::testing::ValuesIn(kReadOnly),
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
+
 // One installation for the agreement of the check with the runs. The check
 // looks as before the node's next run: the logoff of the call whose state
 // file is there, else a logon.
@@ -511,19 +578,17 @@ struct AgreementCase {
   std::function<void(const fs::path& dir)> change_disk;
   std::string node = "1";
   std::vector<std::string> env = {};
+  bool needs_non_root = false;
   friend void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.what; }
 };
 
 std::vector<AgreementCase> AgreementCases() {
   std::vector<AgreementCase> cases;
   for (const CheckCase& c : kCases) {
-    // The frozen clock's run cannot stand in another user; these rows agree
-    // only where the tests run unprivileged.
-    if (c.needs_non_root && testsupport::RunningAsRoot()) continue;
     // The frozen clock's run maps drive C: itself.
     if (!c.env.empty() && c.env[0].starts_with("DOSDRIVE_C")) continue;
-    cases.push_back(
-        {c.what, false, c.change_installation, c.change_disk, c.words.size() > 1 ? c.words[1] : "1", c.env});
+    cases.push_back({c.what, false, c.change_installation, c.change_disk, c.words.size() > 1 ? c.words[1] : "1", c.env,
+                     c.needs_non_root});
   }
   const auto remove = [](const char* path) { return [path](const fs::path& d) { fs::remove_all(d / path); }; };
   const auto resize = [](const char* path, std::int64_t by) {
@@ -563,6 +628,14 @@ std::vector<AgreementCase> AgreementCases() {
   cases.push_back({"run_logoff_saved_record_past_the_end", true, {}, [](const fs::path& d) {
                      fs::resize_file(d / "C/FD/inbound.his", 2 * 102);
                    }});
+  for (const ReadOnlyCase& r : kReadOnly)
+    cases.push_back({std::string("run_read_only_") + r.what,
+                     false,
+                     {},
+                     [file = r.file](const fs::path& d) { ::chmod((d / file).c_str(), 0444); },
+                     "1",
+                     {},
+                     true});
   // Left out: the logoff whose state file was removed after its logon. On
   // disk that is a node between calls, where the next run is a logon; no
   // look at the files can tell that a caller is on.
@@ -573,11 +646,15 @@ class CheckAgreesWithTheRuns : public HobrinRun, public ::testing::WithParamInte
 
 TEST_P(CheckAgreesWithTheRuns, FailsExactlyWhenTheNodesNextRunStops) {
   const AgreementCase& c = GetParam();
+  as_nobody = c.needs_non_root && testsupport::RunningAsRoot();
+  if (as_nobody && !testsupport::CanRunAsNobody())
+    GTEST_SKIP() << "root may open and write any file, and setpriv is missing to run as nobody";
   Installation installation;
   installation.users = {{0, 0}, {10, 20}};
   installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
   if (c.change_installation) c.change_installation(installation);
   Install(installation);
+  if (as_nobody) testsupport::GiveToNobody(dir.path());
   if (c.after_logon) {
     ASSERT_EQ(RunAt("1994-03-07 09:05:03", {"/O", c.node}, "", "node", c.env).exit_code, 0);
   }

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "hobrin_run.h"
+#include "tests/support/text_lines.h"
 
 namespace {
 
@@ -31,6 +33,12 @@ std::string Shown(const char* prompt, const std::string& read, const std::string
   return prompt + (read.empty() ? "" : " " + read) + "\n" + stored + "\n";
 }
 
+// What /C shows of what it stored, as hobrin --settings does.
+std::string StoredLines(const std::string& fd, const std::string& bbs) {
+  return "Stored in this copy of the program:\nFrontDoor directory  " + fd + "\nBBS directory        " + bbs +
+         "\nDrop file            door.sys\n";
+}
+
 class ConfigurationRun : public HobrinRun, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(ConfigurationRun, StoresTheCleanedPathsAndNothingElse) {
@@ -44,8 +52,13 @@ TEST_P(ConfigurationRun, StoresTheCleanedPathsAndNothingElse) {
 
   const auto r = RunAt("1994-03-07 10:00:00", {"/C", "ignored"}, c.typed_fd + "\n" + c.typed_bbs + "\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out,
-            kBanner + Shown(kFdPrompt, c.read_fd, c.stored_fd) + Shown(kBbsPrompt, c.read_bbs, c.stored_bbs) + "\n");
+  // Then what was stored, and a warning for each folder a run will not find
+  // (none of these exists here).
+  const std::string asked = kBanner + Shown(kFdPrompt, c.read_fd, c.stored_fd) +
+                            Shown(kBbsPrompt, c.read_bbs, c.stored_bbs) + "\n" + StoredLines(c.stored_fd, c.stored_bbs);
+  EXPECT_TRUE(r.out.starts_with(asked)) << r.out;
+  for (const std::string& line : testsupport::Lines(r.out.substr(std::min(asked.size(), r.out.size()))))
+    EXPECT_TRUE(line.starts_with("warning: ")) << line;
 
   const std::string exe_after = ReadFile(program);
   ASSERT_EQ(exe_after.size(), exe_before.size()) << "the file keeps its length";
@@ -107,6 +120,82 @@ TEST_F(HobrinRun, TheNextRunUsesTheStoredPaths) {
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(std::filesystem::file_size(Host("C:\\MAIL\\FD\\inbound.his")), 2 * 102u);
 }
+
+// A mistyped answer is stored as typed, as configuration always stores, but
+// not unseen: after what was stored, a warning for each folder a run will
+// not find, or a file it needs that is not in it, naming the fix. The
+// board's folders are C:\FD\ and C:\BBS\.
+struct StoredFolderCase {
+  const char* what;
+  std::string typed_fd, typed_bbs;
+  std::function<void(const fs::path& dir)> change_disk;
+  std::vector<std::string> warnings;  // each line as it begins, in order
+  friend void PrintTo(const StoredFolderCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class StoredFolders : public HobrinRun, public ::testing::WithParamInterface<StoredFolderCase> {};
+
+TEST_P(StoredFolders, AreStoredAndWhatARunWillNotFindIsSaid) {
+  const StoredFolderCase& c = GetParam();
+  Install(hobrin_fixtures::Installation{});
+  if (c.change_disk) c.change_disk(dir.path());
+  const auto r = RunAt("1994-03-07 10:00:00", {"/C"}, c.typed_fd + "\n" + c.typed_bbs + "\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const hobrin::SettingsBlock stored = hobrin_fixtures::ReadExecutableSettings(program);
+  const std::string shown = StoredLines(stored.FdPath.str(), stored.BbsPath.str());
+  const auto at = r.out.find(shown);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(at + shown.size()).empty(), c.warnings.empty()) << r.out;
+  const auto lines = testsupport::Lines(r.out.substr(at + shown.size()));
+  ASSERT_EQ(lines.size(), c.warnings.size()) << r.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(c.warnings[i])) << lines[i];
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StoredFolders,
+    ::testing::Values(
+        StoredFolderCase{"the_boards_folders", "c:\\fd\\", "c:\\bbs\\", {}, {}},
+        StoredFolderCase{"the_defaults", "", "", {}, {}},
+        StoredFolderCase{"a_folder_mistyped",
+                         "c:\\fdd",
+                         "",
+                         {},
+                         {"warning: the stored FrontDoor directory C:\\FDD\\: does not exist; every logon and logoff "
+                          "stops with Runtime error 3; run hobrin /C again with the FrontDoor directory"}},
+        // Keys a terminal sent that the answer's reader took for text.
+        StoredFolderCase{"backspaces_typed_as_words",
+                         "c:\\fd\\",
+                         "BACKSPACEBACKSPACEBBS\\",
+                         {},
+                         {"warning: the stored BBS directory BACKSPACEBACKSPACEBBS\\: does not exist"}},
+        StoredFolderCase{
+            "the_folders_swapped",
+            "c:\\bbs\\",
+            "c:\\fd\\",
+            {},
+            {"warning: C:\\BBS\\inbound.his: is not there; every logon and logoff stops with Runtime error 2; "
+             "run hobrin /C again with FrontDoor's folder (the one that holds inbound.his)",
+             "warning: C:\\BBS\\lastcall.fd: is not there",
+             "warning: C:\\FD\\status.dat: is not there; every logon and logoff stops with Runtime error 2; "
+             "run hobrin /C again with the BBS's folder (the one that holds status.dat)"}},
+        StoredFolderCase{
+            "last_call_file_missing",
+            "",
+            "",
+            [](const fs::path& d) { fs::remove(d / "C/FD/lastcall.fd"); },
+            {"warning: C:\\FD\\lastcall.fd: is not there; every logon and logoff stops with Runtime error 2; "
+             "run hobrin /C again with FrontDoor's folder (the one that holds lastcall.fd), or let "
+             "FrontDoor make the file"}},
+        StoredFolderCase{
+            "a_drive_not_mapped",
+            "d:\\fd\\",
+            "",
+            {},
+            {"warning: the stored FrontDoor directory D:\\FD\\: drive D: is not mapped here; a run where it "
+             "is not mapped either stops with Runtime error 3; set DOSDRIVE_D to the host folder that is "
+             "drive D:, where the BBS runs hobrin and here"}}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 // A directory typed at /C that cannot take its closing backslash within the
 // 255 characters of the setting was stored without it. It is refused: the

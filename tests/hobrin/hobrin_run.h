@@ -18,6 +18,7 @@
 #include "hobrin/history_records.h"
 #include "tests/support/provided.h"
 #include "tests/support/run_program.h"
+#include "tests/support/unprivileged.h"
 
 
 // "YYYY-MM-DD hh:mm:ss" of a count of seconds since 1970, in UTC.
@@ -34,6 +35,9 @@ class HobrinRun : public ::testing::Test {
  protected:
   fixtures::ScratchDir dir;
   std::filesystem::path program = dir / "node" / "hobrin";
+  // Every run as nobody (unprivileged.h): a test run as root that must see
+  // what the host refuses a BBS's own user sets it, after GiveToNobody.
+  bool as_nobody = false;
 
   void SetUp() override {
     if (testsupport::FakeTimeLibrary().empty())
@@ -67,6 +71,15 @@ class HobrinRun : public ::testing::Test {
     env.push_back("FAKETIME=" + utc);
     if (!asan_given) env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
     if (!tz_given) env.push_back("TZ=UTC");
+    if (as_nobody) {
+      // The preload goes to the program alone, through env(1): setpriv, root
+      // under it, would make the clock library's shared memory for the
+      // process id the program takes over as nobody, who may not open it.
+      std::vector<std::string> through_env = {"/usr/bin/env"};
+      through_env.insert(through_env.end(), env.begin(), env.end());
+      through_env.insert(through_env.end(), args.begin(), args.end());
+      return testsupport::RunProgram({testsupport::AsNobody(through_env), {}, {}, std::move(input), dir / node_dir});
+    }
     return testsupport::RunProgram({args, env, {}, std::move(input), dir / node_dir});
   }
   testsupport::ProgramResult Logon(const std::string& utc, const std::string& node = "1") const {

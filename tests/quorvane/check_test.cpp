@@ -88,13 +88,14 @@ const CheckCase kCases[] = {
      1,
      "error: FList.cnf",
      "cannot be opened: No such file",
-     "save the settings with Configure"},
+     "save the settings with Configure, or set them with quorvane --set"},
     {"settings_short",
      {},
      [](const fs::path& d) { fs::resize_file(d / "FList.cnf", 209); },
      1,
      "error: FList.cnf",
-     "holds 209 bytes, 1 short of its 210-byte record; a run stops at once with Runtime error 100"},
+     "holds 209 bytes, 1 short of its 210-byte record; a run stops at once with Runtime error 100",
+     "remove it and save the settings again"},
     {"settings_long",
      {},
      [](const fs::path& d) { Append(d / "FList.cnf", "12345"); },
@@ -289,13 +290,35 @@ const CheckCase kCases[] = {
      "",
      false,
      {"--utf8", "files.txt"}},
-    {"boards_table_read_only",
+    // The files a run only reads are opened for reading alone: one that may
+    // not be read is the error, with how to let it be read (a read-only one
+    // is no fault at all; see ReadOnlyInputs below).
+    {"boards_table_unreadable",
      {},
-     [](const fs::path& d) { ::chmod((d / "C/BBS/FBOARDS.DAT").c_str(), 0444); },
+     [](const fs::path& d) { ::chmod((d / "C/BBS/FBOARDS.DAT").c_str(), 0200); },
      1,
      "error: C:\\BBS\\FBOARDS.DAT",
-     "cannot be opened for reading and writing",
-     "",
+     "cannot be opened: Permission denied; a run stops with \"File not found: C:\\BBS\\FBOARDS.DAT\"",
+     "let the user who runs the lists read it (chmod a+r",
+     true},
+    {"settings_unreadable",
+     {},
+     [](const fs::path& d) { ::chmod((d / "FList.cnf").c_str(), 0); },
+     1,
+     "error: FList.cnf",
+     "cannot be opened: Permission denied; without it a run opens the menu screen",
+     "let the user who runs the lists read it",
+     true},
+    {"settings_a_folder", [](auto& s) { s.write_settings = false; },
+     [](const fs::path& d) { fs::create_directory(d / "FList.cnf"); }, 1, "error: FList.cnf",
+     "cannot be opened: Is a directory", "move the folder of that name away"},
+    {"listing_unreadable",
+     {},
+     [](const fs::path& d) { ::chmod((d / "C/BBS/FILES.DIR").c_str(), 0200); },
+     1,
+     "error: C:\\BBS\\FILES.DIR",
+     "cannot be opened: Permission denied",
+     "let the user who runs the lists read it",
      true},
     {"list_folder_read_only",
      {},
@@ -367,6 +390,48 @@ TEST_F(QuorvaneRun, SampleInstallationChecksClean) {
 
 namespace {
 
+// The files a run only reads, each made read-only as a sysop may leave them
+// for the lists' user: the run reads it and writes the lists, and the check
+// has nothing to say. As nobody where the tests run as root, whom no mode
+// bit stops.
+struct ReadOnlyCase {
+  const char* what;
+  const char* file;  // under the scratch folder
+  friend void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.what; }
+};
+
+const ReadOnlyCase kReadOnly[] = {
+    {"settings", "FList.cnf"},
+    {"boards_table", "C/BBS/FBOARDS.DAT"},
+    {"listing", "C/BBS/FILES.DIR"},
+};
+
+class ReadOnlyInputs : public CheckRun, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyInputs, AreReadByTheRunAndPassTheCheck) {
+  const bool as_nobody = testsupport::RunningAsRoot();
+  if (as_nobody && !testsupport::CanRunAsNobody())
+    GTEST_SKIP() << "root may write any file, and setpriv is missing to run as nobody";
+  Install(Board({{"A.ZIP", "first", 3, 8, "01-02-93"}}));
+  if (as_nobody) testsupport::GiveToNobody(dir.path());
+  const fs::path file = dir / GetParam().file;
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const std::string bytes = fixtures::ReadFile(file);
+
+  const auto check = RunChecked({"--check"}, as_nobody);
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_EQ(check.out, "quorvane --check: 1 area, 1 file; no problems\n");
+  const auto run = RunChecked({"AUTO"}, as_nobody);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(Read("FList.txt").find("A.ZIP"), std::string::npos);
+  EXPECT_TRUE(Exists("C:\\BBS\\TOP10.MSG"));
+  EXPECT_EQ(fixtures::ReadFile(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyInputs, ::testing::ValuesIn(kReadOnly),
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
+
 using namespace std::string_view_literals;
 
 // One installation for the agreement of the check with the run: as installed,
@@ -435,6 +500,12 @@ std::vector<AgreementCase> AgreementCases() {
       {"run_nul_dir_name", [](auto& s) { s.areas[0].dir_name = "FI\0LES"sv; }},
   };
   for (const auto& [what, damage] : nul) cases.push_back({what, {}, {}, damage});
+  for (const ReadOnlyCase& r : kReadOnly)
+    cases.push_back({std::string("run_read_only_") + r.what,
+                     {},
+                     [file = r.file](const fs::path& d) { ::chmod((d / file).c_str(), 0444); },
+                     {},
+                     true});
   return cases;
 }
 

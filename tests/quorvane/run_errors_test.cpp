@@ -117,13 +117,21 @@ TEST_F(QuorvaneRun, UnwritableTopListDirectoryIsPathNotFound) {
   EXPECT_EQ(Snapshot(), yesterday);
 }
 
-TEST_F(QuorvaneRun, ReadOnlyListingCountsAsMissing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can open read-only files for writing";
-  Install(Board());
+// The BBS's listings are only read, so a read-only one is read; one that may
+// not be read at all counts as not found, with the host's reason.
+TEST_F(QuorvaneRun, ReadOnlyListingIsReadAndAnUnreadableOneCountsAsMissing) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root may read and write any file (the check suite's ReadOnlyInputs runs as nobody)";
+  Install(Board({{"A.ZIP", "first", 3, 8, "01-02-93"}}));
   ::chmod((dir / "C/BBS/FILES.DIR").c_str(), 0444);
   const auto r = Run();
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.out.find("File not found: C:\\BBS\\FILES.DIR"), std::string::npos);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(Read("FList.txt").find("A.ZIP"), std::string::npos);
+  ::chmod((dir / "C/BBS/FILES.DIR").c_str(), 0200);
+  const auto unreadable = Run();
+  EXPECT_EQ(unreadable.exit_code, 2);
+  EXPECT_NE(unreadable.out.find("File not found: C:\\BBS\\FILES.DIR"), std::string::npos);
+  EXPECT_NE(unreadable.err.find("Permission denied"), std::string::npos) << unreadable.err;
 }
 
 }  // namespace

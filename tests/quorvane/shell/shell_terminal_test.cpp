@@ -2,6 +2,7 @@
 // keys and mouse, the dialogs' saving, Go, and the terminal given back
 // however the program ends. Also what it says where no terminal is.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "tests/quorvane/shell/terminal_run.h"
 #include "tests/quorvane/shell/tmux_session.h"
 #include "tests/support/run_program.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -236,27 +238,48 @@ TEST_F(TerminalRun, UnusableTerminalTypeIsSaidInOneLine) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+// FList.cnf as the settings case leaves it: "" none, "file", "read-only",
+// "unreadable" (mode 0: the line names why, not a missing file) or "folder".
 struct NoTerminalCase {
-  bool settings;
+  const char* what;
+  std::string settings;
   const char* says;
+  friend void PrintTo(const NoTerminalCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class NoTerminal : public ::testing::TestWithParam<NoTerminalCase> {};
 
 TEST_P(NoTerminal, OnePlainLineAndANonZeroCode) {
+  const NoTerminalCase& c = GetParam();
+  const bool as_nobody = (c.settings == "read-only" || c.settings == "unreadable") && testsupport::RunningAsRoot();
+  if (as_nobody && !testsupport::CanRunAsNobody())
+    GTEST_SKIP() << "root may read and write any file, and setpriv is missing to run as nobody";
   fixtures::ScratchDir dir;
-  if (GetParam().settings) fixtures::WriteFile(dir / "FList.cnf", std::string(210, '\0'));
-  const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string()}, {}, {}, "", dir.path()});
+  if (c.settings == "folder") std::filesystem::create_directory(dir / "FList.cnf");
+  else if (!c.settings.empty()) fixtures::WriteFile(dir / "FList.cnf", std::string(210, '\0'));
+  if (as_nobody) testsupport::GiveToNobody(dir.path());
+  if (c.settings == "read-only") ::chmod((dir / "FList.cnf").c_str(), 0444);
+  if (c.settings == "unreadable") ::chmod((dir / "FList.cnf").c_str(), 0);
+  std::vector<std::string> args = {testsupport::BuiltProgram("quorvane").string()};
+  if (as_nobody) args = testsupport::AsNobody(args);
+  const auto r = testsupport::RunProgram({args, {}, {}, "", dir.path()});
   EXPECT_NE(r.exit_code, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("not a terminal"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "FList.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, NoTerminal,
-                         ::testing::Values(NoTerminalCase{false, "FList.cnf was not found in "},
-                                           NoTerminalCase{true, "\"quorvane AUTO\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, NoTerminal,
+    ::testing::Values(NoTerminalCase{"missing", "", "FList.cnf was not found in "},
+                      NoTerminalCase{"read", "file", "\"quorvane AUTO\""},
+                      NoTerminalCase{"read_only_is_read", "read-only", "\"quorvane AUTO\""},
+                      NoTerminalCase{"unreadable", "unreadable",
+                                     "is there but cannot be opened: Permission denied (let the user who runs "
+                                     "quorvane read it"},
+                      NoTerminalCase{"a_folder", "folder", "cannot be opened: it is a folder (move it away"}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
 
 }  // namespace

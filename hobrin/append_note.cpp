@@ -53,8 +53,9 @@ std::optional<AppendNote> ParseAppendNote(std::string_view text) {
 
 void WriteAppendNote(const std::string& note_name, const AppendNote& note) {
   const std::string text = AppendNoteText(note);
-  if (auto failure = platform::ReplaceFileAtomically(
-          note_name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
+  if (auto failure =
+          platform::ReplaceFileAtomically(note_name,
+                                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
     failure->reason += "; nothing was written to FrontDoor's files (the note lets a run after a power cut mend a "
                        "record cut short; let the BBS's user create files in the FrontDoor folder)";
     platform::RunError(std::move(*failure));

@@ -97,12 +97,13 @@ class PowerCut : public HobrinRun {
   testsupport::ProgramResult RunIn(const fs::path& root, const std::string& utc, std::vector<std::string> words) const {
     std::vector<std::string> args = {program.string()};
     args.insert(args.end(), words.begin(), words.end());
-    return testsupport::RunProgram({args,
-                                    {"DOSDRIVE_C=" + (root / "C").string(), "LD_PRELOAD=" + testsupport::FakeTimeLibrary(),
-                                     "FAKETIME=" + utc, "ASAN_OPTIONS=verify_asan_link_order=0", "TZ=UTC"},
-                                    {},
-                                    "",
-                                    root / "node"});
+    return testsupport::RunProgram(
+        {args,
+         {"DOSDRIVE_C=" + (root / "C").string(), "LD_PRELOAD=" + testsupport::FakeTimeLibrary(), "FAKETIME=" + utc,
+          "ASAN_OPTIONS=verify_asan_link_order=0", "TZ=UTC"},
+         {},
+         "",
+         root / "node"});
   }
 
   // The run of `words` at `utc` with its operations recorded; the states a
@@ -141,8 +142,8 @@ class PowerCut : public HobrinRun {
     if (s.files.count(kState) != 0) {
       const auto off = RunIn(root, again, {"1"});
       first_err = off.err;
-      EXPECT_EQ(off.exit_code, state_there ? 0 : 106) << "the first node's logoff after the crash: " << off.out
-                                                     << off.err;
+      EXPECT_EQ(off.exit_code, state_there ? 0 : 106)
+          << "the first node's logoff after the crash: " << off.out << off.err;
       if (!state_there) {
         const std::string& crashed = Bytes(s.files, kHistory);
         EXPECT_EQ(fixtures::ReadFile(root / kHistory), crashed.substr(0, crashed.size() - torn));

@@ -26,8 +26,7 @@ using Kind = FileOp::Kind;
 
 std::string Unhex(const std::string& hex) {
   std::string out(hex.size() / 2, '\0');
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
   return out;
 }
 
@@ -93,8 +92,9 @@ void ApplyPages(std::string& content, const FileOp& op, const std::vector<std::i
   for (const std::int64_t p : pages) {
     const std::int64_t lo = std::max(op.offset, (first + p) * kPage);
     const std::int64_t hi = std::min(end, (first + p + 1) * kPage);
-    WriteAt(content, lo, std::string_view(op.data).substr(static_cast<std::size_t>(lo - op.offset),
-                                                         static_cast<std::size_t>(hi - lo)));
+    WriteAt(content, lo,
+            std::string_view(op.data).substr(static_cast<std::size_t>(lo - op.offset),
+                                             static_cast<std::size_t>(hi - lo)));
   }
 }
 
@@ -114,21 +114,14 @@ using Entries = std::map<std::string, int>;  // relative path to inode
 
 void ApplyEntry(Entries& entries, const EntryChange& c) {
   switch (c.op->kind) {
-    case Kind::kCreate:
-      entries[c.a] = c.inode;
-      break;
-    case Kind::kLink:
-      entries[c.b] = c.inode;
-      break;
+    case Kind::kCreate: entries[c.a] = c.inode; break;
+    case Kind::kLink: entries[c.b] = c.inode; break;
     case Kind::kRename:
       entries.erase(c.a);
       entries[c.b] = c.inode;
       break;
-    case Kind::kUnlink:
-      entries.erase(c.a);
-      break;
-    default:
-      break;
+    case Kind::kUnlink: entries.erase(c.a); break;
+    default: break;
   }
 }
 
@@ -194,8 +187,8 @@ struct Model {
 // One unsynced thing that a crash may keep in part: a file's pending content
 // (each choice a content) or a folder's pending entries (a choice: how many).
 struct Dimension {
-  int inode = -1;             // a file's, or
-  std::string folder;         // a folder's
+  int inode = -1;      // a file's, or
+  std::string folder;  // a folder's
   std::vector<Bytes> contents;
   std::vector<std::string> names;  // each choice, for messages
   std::size_t Choices() const { return inode >= 0 ? contents.size() : names.size(); }

@@ -18,10 +18,10 @@ namespace testsupport {
 struct FileOp {
   enum class Kind { kCreate, kWrite, kTruncate, kSync, kSyncDir, kRename, kLink, kUnlink };
   Kind kind = Kind::kWrite;
-  std::string path;   // absolute host path
-  std::string path2;  // rename and link: the new name
+  std::string path;         // absolute host path
+  std::string path2;        // rename and link: the new name
   std::int64_t offset = 0;  // write: where; truncate: the length
-  std::string data;   // write: the bytes
+  std::string data;         // write: the bytes
 };
 
 // The environment entries that make a built program record its operations

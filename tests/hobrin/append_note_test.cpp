@@ -43,10 +43,10 @@ TEST(AppendNote, TextsThatAreNoNoteAreRefused) {
       {"length not a number", "hobrin: the record being appended to inbound.his\r\n40x0\r\n" + hex + "\r\n"},
       {"length negative", "hobrin: the record being appended to inbound.his\r\n-102\r\n" + hex + "\r\n"},
       {"record short", "hobrin: the record being appended to inbound.his\r\n4080\r\n" + hex.substr(2) + "\r\n"},
-      {"record not hexadecimal", "hobrin: the record being appended to inbound.his\r\n4080\r\n" + hex.substr(0, 202) +
-                                     "G0\r\n"},
-      {"record in lower case", "hobrin: the record being appended to inbound.his\r\n4080\r\n" +
-                                   std::string(204, 'a') + "\r\n"},
+      {"record not hexadecimal",
+       "hobrin: the record being appended to inbound.his\r\n4080\r\n" + hex.substr(0, 202) + "G0\r\n"},
+      {"record in lower case",
+       "hobrin: the record being appended to inbound.his\r\n4080\r\n" + std::string(204, 'a') + "\r\n"},
   };
   for (const auto& c : kCases) EXPECT_FALSE(hobrin::ParseAppendNote(c.text).has_value()) << c.what;
 }

@@ -32,6 +32,7 @@
 #include "platform/name_findings.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
+#include "platform/staged_outputs.h"
 #include "platform/text_file.h"
 
 namespace hobrin {
@@ -187,6 +188,12 @@ class Check {
       }
     }
     Dates(file, name);
+    // A remote logon notes its record beside the history before appending it.
+    if (const auto refused = platform::StagedOutputs::WouldRefuse(AppendNoteName(fd_path)))
+      out_.Error("not writable", std::string(fd_path), refused->reason,
+                 "a remote logon stops with Runtime error " + std::to_string(refused->error) +
+                     " before it writes to FrontDoor's files (it notes its record there first)",
+                 "let hobrin's user create files in FrontDoor's folder (chmod u+w on it)");
     const platform::LockProbe lock = platform::ProbeLock(file.Descriptor());
     if (lock.held)
       out_.Warning("locked", name, lock.reason,

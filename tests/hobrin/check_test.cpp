@@ -400,6 +400,16 @@ const CheckCase kCases[] = {
      "cannot be created",
      "",
      true},
+    {"fd_folder_read_only",
+     {},
+     [](const fs::path& d) { ::chmod((d / "C/FD").c_str(), 0555); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\",
+     "its folder takes no new files (Permission denied); a remote logon stops with Runtime error 5 before it writes",
+     "chmod u+w",
+     true},
     // After a logon: the file can be emptied in place, but the logoff that
     // ends by deleting it cannot.
     {"node_folder_read_only_after_a_logon",

@@ -1,6 +1,8 @@
-// A logoff whose node folder will not let it delete the state file stops
-// before it writes anything: FrontDoor's files stay as the logon left them,
-// and the logoff can be run again once the folder is mended.
+// A run that could not finish what it must write stops before it writes
+// anything: a logoff whose node folder will not let it delete the state file
+// (FrontDoor's files stay as the logon left them, and the logoff can be run
+// again once the folder is mended), and a logon whose FrontDoor folder will
+// not take the note of its record.
 #include <sys/stat.h>
 
 #include "hobrin_run.h"
@@ -56,6 +58,26 @@ TEST_F(UndeletableState, LogoffRefusesBeforeWritingAndCanBeRunAgain) {
   // The logon stored the caller's whole totals; the logoff, those of the call.
   EXPECT_EQ(HistoryAt(HistoryCount() - 1).BytesUp, 0) << "the logoff run again did not correct the record";
   EXPECT_FALSE(fs::exists(dir / "node" / "bbs1.inf"));
+}
+
+TEST_F(UndeletableState, LogonInAFrontDoorFolderWithoutNewFilesRefusesBeforeWriting) {
+  if (as_nobody && !testsupport::CanRunAsNobody())
+    GTEST_SKIP() << "root may create files anywhere, and setpriv is missing to run the logon as nobody";
+  Install(hobrin_fixtures::Installation{});
+  if (as_nobody) testsupport::GiveToNobody(dir.path());
+  const std::string history = Read("C:\\FD\\inbound.his"), last_call = Read("C:\\FD\\lastcall.fd");
+  ASSERT_EQ(::chmod((dir / "C" / "FD").c_str(), 0555), 0);
+  const auto refused = RunAsUser({"/O", "1"});
+  ::chmod((dir / "C" / "FD").c_str(), 0755);
+  EXPECT_EQ(refused.exit_code, 5) << refused.out << refused.err;
+  EXPECT_NE(refused.err.find("cannot create C:\\FD\\hobrin.int: Permission denied; nothing was written to "
+                             "FrontDoor's files"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_TRUE(Read("C:\\FD\\inbound.his") == history);
+  EXPECT_TRUE(Read("C:\\FD\\lastcall.fd") == last_call);
+  EXPECT_EQ(fixtures::ReadFile(dir / "node" / "bbs1.inf"), "") << "the state names no record";
+  EXPECT_EQ(RunAsUser({"/O", "1"}).exit_code, 0) << "the logon run again";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/ascii_case.h"
+#include "hobrin/append_note.h"
 #include "hobrin/bbs_records.h"
 #include "hobrin/caller_data.h"
 #include "hobrin/history_records.h"
@@ -25,11 +26,13 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/executable_path.h"
+#include "platform/file_delete.h"
 #include "platform/file_lock.h"
 #include "platform/host_open.h"
 #include "platform/name_findings.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
+#include "platform/staged_outputs.h"
 #include "platform/text_file.h"
 
 namespace hobrin {
@@ -169,14 +172,28 @@ class Check {
     try {
       (void)CountHistoryRecords(size, name);
     } catch (const platform::RunFailure& stop) {
-      out_.Error("cut record", name + " record " + std::to_string(*history_count_),
-                 std::to_string(size % static_cast<std::int64_t>(kHistoryRecordSize)) +
-                     " bytes at the end: " + stop.failure().reason,
-                 "every logon and logoff stops with Runtime error 100",
-                 "cut the file back to whole records of 102 bytes (truncate -s " +
-                     std::to_string(*history_count_ * static_cast<std::int64_t>(kHistoryRecordSize)) + ")");
+      if (OwnTornAppend(file, fd_path, size)) {
+        out_.Warning("cut record", name + " record " + std::to_string(*history_count_),
+                     "the start of a record that a logon of hobrin was appending when the machine stopped (" +
+                         AppendNoteName(fd_path) + " notes it)",
+                     "the next logon or logoff cuts it off and says so",
+                     "nothing; do not cut the file by hand while the note is there");
+      } else {
+        out_.Error("cut record", name + " record " + std::to_string(*history_count_),
+                   std::to_string(size % static_cast<std::int64_t>(kHistoryRecordSize)) +
+                       " bytes at the end: " + stop.failure().reason,
+                   "every logon and logoff stops with Runtime error 100",
+                   "cut the file back to whole records of 102 bytes (truncate -s " +
+                       std::to_string(*history_count_ * static_cast<std::int64_t>(kHistoryRecordSize)) + ")");
+      }
     }
     Dates(file, name);
+    // A remote logon notes its record beside the history before appending it.
+    if (const auto refused = platform::StagedOutputs::WouldRefuse(AppendNoteName(fd_path)))
+      out_.Error("not writable", std::string(fd_path), refused->reason,
+                 "a remote logon stops with Runtime error " + std::to_string(refused->error) +
+                     " before it writes to FrontDoor's files (it notes its record there first)",
+                 "let hobrin's user create files in FrontDoor's folder (chmod u+w on it)");
     const platform::LockProbe lock = platform::ProbeLock(file.Descriptor());
     if (lock.held)
       out_.Warning("locked", name, lock.reason,
@@ -255,6 +272,14 @@ class Check {
         out_.Error("not writable", name, "cannot be created: " + refused->reason,
                    "a logon of node " + *node + " stops with Runtime error " + std::to_string(refused->error),
                    "run hobrin in a folder its user may write (the node's folder)");
+      // A logoff ends by deleting the file; one it may not delete stops it.
+      struct stat st {};
+      if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (const auto refused = platform::DeleteRefusal(name))
+          out_.Error("not writable", name, "cannot be deleted: " + refused->reason,
+                     "the logoff of node " + *node + " stops with Runtime error " + std::to_string(refused->error) +
+                         " before it writes anything",
+                     "let hobrin's user write in the node's folder (chmod u+w on it), then run the logoff again");
     }
     // Every state file here, the node's among them.
     DIR* folder = ::opendir(".");
@@ -299,6 +324,19 @@ class Check {
                  "let " + std::string(kUser) + " write it (chmod u+w, or run as its owner)");
     platform::LookAtLetterCase(name, name, out_);
     return true;
+  }
+
+  // Whether the history's partial last record is hobrin's own, as its
+  // note tells: then a run mends it, and nothing is for the sysop to do.
+  static bool OwnTornAppend(platform::RecordFile& file, std::string_view fd_path, std::int64_t size) {
+    const std::optional<AppendNote> note = ReadAppendNote(AppendNoteName(fd_path));
+    const auto record_size = static_cast<std::int64_t>(kHistoryRecordSize);
+    if (!note || size <= note->length || size >= note->length + record_size || note->length % record_size != 0)
+      return false;
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - note->length));
+    file.Seek(note->length / record_size);
+    file.Read(tail);
+    return OwnTornTail(*note, size, tail).has_value();
   }
 
   // The last records' dates: a host clock set wrong shows there first.

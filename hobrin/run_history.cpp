@@ -2,13 +2,16 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/real48.h"
 #include "common/record_layout.h"
+#include "hobrin/append_note.h"
 #include "hobrin/caller_data.h"
 #include "hobrin/history_records.h"
 #include "hobrin/node_state.h"
@@ -20,8 +23,10 @@
 #include "platform/dos_path.h"
 #include "platform/file_delete.h"
 #include "platform/file_lock.h"
+#include "platform/file_sync.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
+#include "platform/staged_outputs.h"
 #include "platform/text_file.h"
 
 namespace hobrin {
@@ -79,18 +84,56 @@ namespace {
 // last-call update.
 struct FrontDoorFiles {
   std::string history_name;
+  std::string note_name;  // the note of a record being appended (append_note.h)
   platform::RecordFile history;
   platform::RecordFile last_call;
   platform::FileLock turn;
   std::array<std::uint8_t, kLastCallRecordSize> last_record{};  // as read, before this run's change
 };
 
+// A logon that the machine stopped while its record was reaching the disk
+// left the start of that record at the end of inbound.his, and its note: the
+// part is cut off again, so that this run and every later one find whole
+// records, and the line on standard error says so. Bytes the note does not
+// account for are not this program's to cut: they stay, and counting the
+// records stops on them as before.
+void MendOwnTornAppend(FrontDoorFiles& files) {
+  const std::optional<AppendNote> note = ReadAppendNote(files.note_name);
+  if (!note) return;
+  const std::int64_t size = files.history.ByteSize();
+  const auto record_size = static_cast<std::int64_t>(kHistoryRecordSize);
+  std::vector<std::uint8_t> tail;
+  if (size > note->length && size < note->length + record_size && note->length % record_size == 0) {
+    tail.resize(static_cast<std::size_t>(size - note->length));
+    files.history.Seek(note->length / record_size);
+    files.history.Read(tail);
+  }
+  if (const std::optional<std::int64_t> cut = OwnTornTail(*note, size, tail)) {
+    const std::int64_t whole = note->length / record_size;
+    if (auto failure = files.history.TryTruncate(note->length)) {
+      failure->reason = "cutting off the " + std::to_string(*cut) + " bytes of record " + std::to_string(whole) +
+                        ", cut short when the machine stopped during a logon, failed (" + failure->reason + ")";
+      platform::RunError(std::move(*failure));
+    }
+    files.history.Sync();
+    std::fprintf(stderr,
+                 "%s: cut %lld bytes off the end of %s: they were the start of record %lld, which a logon of this "
+                 "program was appending when the machine stopped (as %s noted); the file holds its %lld whole records "
+                 "again\n",
+                 platform::ProgramName().c_str(), static_cast<long long>(*cut), files.history_name.c_str(),
+                 static_cast<long long>(whole), files.note_name.c_str(), static_cast<long long>(whole));
+  }
+  RemoveAppendNote(files.note_name);
+}
+
 void OpenFrontDoorFiles(FrontDoorFiles& files, const SettingsBlock& settings) {
   files.history_name = settings.FdPath.str() + "inbound.his";
   platform::RefuseNulName(files.history_name, platform::IoOperation::kOpen, "the FrontDoor directory setting");
+  files.note_name = AppendNoteName(settings.FdPath.view());
   files.history.Open(files.history_name, kHistoryRecordSize);
   files.last_call.Open(settings.FdPath.str() + "lastcall.fd", kLastCallRecordSize);
   files.turn.Lock(files.history.Descriptor(), files.history_name, HistoryLockWait());
+  MendOwnTornAppend(files);
   files.last_call.Read(files.last_record);
 }
 
@@ -116,47 +159,54 @@ std::array<std::uint8_t, kHistoryRecordSize> Encoded(const HistoryRecord& record
 }
 
 // The call into the first record of lastcall.fd, the rest of that record as
-// read; a failed write is handed back with the record put back if it could be.
+// read, and on the disk before the run goes on; a failed write (or sync) is
+// handed back with the record put back if it could be.
 std::optional<RewriteFailure> TryPutLastCall(FrontDoorFiles& files, const HistoryRecord& record, std::int64_t stamped,
                                              std::source_location where = std::source_location::current()) {
   LastCallBlock block = LastCallBlockFor(record);
   block.CallTime = StoredSeconds(stamped);
   const std::array<std::uint8_t, kLastCallRecordSize> old_last = files.last_record;
   PutLastCallBlock(block, files.last_record);
-  return TryRewriteRecord(files.last_call, 0, files.last_record, old_last, where);
+  if (auto failed = TryRewriteRecord(files.last_call, 0, files.last_record, old_last, where)) return failed;
+  auto failure = files.last_call.TrySync();
+  if (!failure) return std::nullopt;
+  const auto undo = TryRewriteRecord(files.last_call, 0, old_last, files.last_record, where);
+  failure->reason += undo ? "; putting record 0 back failed as well (" + undo->failure.reason + ")"
+                          : "; record 0 was put back as it was";
+  return RewriteFailure{std::move(*failure), !undo};
 }
 
-// The state names the record only once that record is written: a logon
-// whose append failed leaves it empty, and its logoff then refuses instead
-// of overwriting whatever the next logon puts at that number. A state file
-// that cannot be written takes the appended record back with it: the run
-// fails, so FrontDoor's files must be as they were.
-void FinishLogonState(platform::TextOutput& state_out, const NodeState& logon_state, FrontDoorFiles& files,
-                      bool appended, const std::string& state_name) {
+// The state file staged beside its place, synced, renamed into place and its
+// folder synced: the file there is the emptied one or a whole one.
+std::optional<platform::Failure> TryCommitState(platform::TextOutput& state_out, platform::StagedOutputs& batch) {
+  if (auto failure = state_out.TryClose()) return failure;
+  return batch.Commit();
+}
+
+// The state names the record only once that record is on the disk. A state
+// that cannot be put in place takes the appended record back with it: the
+// run fails, so FrontDoor's files must be as they were; the state file
+// stays the emptied one, which names nothing.
+void FinishLogonState(platform::TextOutput& state_out, platform::StagedOutputs& batch, const NodeState& logon_state,
+                      FrontDoorFiles& files, bool appended) {
   WriteNodeState(state_out, logon_state);
-  std::optional<platform::Failure> failure = state_out.TryClose();
+  std::optional<platform::Failure> failure = TryCommitState(state_out, batch);
   if (!failure) return;
-  if (appended) {
-    // Nor may what reached the state file name the record: the next logon
-    // of another node takes its number.
-    platform::TextOutput emptied;
-    if (!emptied.TryCreate(state_name)) (void)emptied.TryClose();
-    WithdrawAppend(files.history, logon_state.RecordIndex, std::move(*failure));
-  }
+  if (appended) WithdrawAppend(files.history, logon_state.RecordIndex, std::move(*failure));
   platform::RunError(std::move(*failure));
 }
 
 // A logon whose lastcall.fd write failed takes its record back, so that
-// FrontDoor's files are as they were. The state file, complete by now, is
-// emptied first: it must never name a record that is gone (the next logon
-// of another node takes its number). While it cannot be emptied, the record
-// stays: whatever the state holds then names it or nothing.
+// FrontDoor's files are as they were. The state file, in place by now, is
+// emptied first, on the disk: it must never name a record that is gone (the
+// next logon of another node takes its number). While it cannot be emptied,
+// the record stays: whatever the state holds then names it or nothing.
 [[noreturn]] void WithdrawLogon(FrontDoorFiles& files, std::int64_t count, const std::string& state_name,
                                 RewriteFailure failed, std::source_location where = std::source_location::current()) {
   std::string& reason = failed.failure.reason;
   platform::TextOutput emptied;
   std::optional<platform::Failure> kept = emptied.TryCreate(state_name);
-  if (!kept) kept = emptied.TryClose();
+  if (!kept) kept = emptied.TryCloseSynced();
   if (kept) {
     reason += "; emptying " + state_name + " failed as well (" + kept->reason + "): the logon's record stays in " +
               files.history_name;
@@ -166,18 +216,37 @@ void FinishLogonState(platform::TextOutput& state_out, const NodeState& logon_st
   WithdrawAppend(files.history, count, std::move(failed.failure), failed.put_back, where);
 }
 
-// The logon's steps after the files are open: the state file created, the
-// records counted, and with caller data the call appended to the history,
-// the state written and the caller put into lastcall.fd. Without caller data
-// the state file stays empty by design.
+// The record appended after the `count` records, on the disk before the run
+// goes on. Until it is, a note beside the history says what is being
+// appended, so that a run after a power cut can cut off a part of it.
+void AppendDurably(FrontDoorFiles& files, std::int64_t count, const HistoryRecord& record) {
+  const auto bytes = Encoded(record);
+  AppendNote note;
+  note.length = count * static_cast<std::int64_t>(kHistoryRecordSize);
+  note.record = bytes;
+  WriteAppendNote(files.note_name, note);
+  // After the last record: it becomes record number `count`.
+  AppendRecord(files.history, count, bytes);
+  if (auto failure = files.history.TrySync()) WithdrawAppend(files.history, count, std::move(*failure));
+  RemoveAppendNote(files.note_name);
+}
+
+// The logon's steps after the files are open: the state file emptied (on
+// the disk: an earlier logon's state must not outlast a crash to name that
+// call's record for this one) and its whole form staged beside it, the
+// records counted, and with caller data the call appended to the history
+// (on the disk first), the state put in place and the caller put into
+// lastcall.fd. Without caller data the state file stays empty by design.
 void RunLogon(FrontDoorFiles& files, const std::string& state_name, const std::string* user_dir) {
-  platform::TextOutput state_out;
-  state_out.Create(state_name);
+  platform::TextOutput emptied;
+  emptied.Create(state_name);
+  emptied.Sync();
+  emptied.Close();
   const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
-  if (!user_dir) {
-    state_out.Close();
-    return;
-  }
+  if (!user_dir) return;
+  platform::StagedOutputs batch;
+  platform::TextOutput state_out;
+  state_out.CreateStaged(batch, state_name);
   const CallerData caller = ReadCallerData(*user_dir);
   const std::uint16_t t_on = Low16(CurrentSecondsSince1970());
   const NodeState logon_state{t_on, Bytes(caller.UploadK), Bytes(caller.DownloadK), count, true};
@@ -189,10 +258,9 @@ void RunLogon(FrontDoorFiles& files, const std::string& state_name, const std::s
     ClearCallLine();
     ShowLogonLines(record);
     SetCallFigures(record, caller, t_on, 0, NodeState{});
-    // After the last record: it becomes record number `count`.
-    AppendRecord(files.history, count, Encoded(record));
+    AppendDurably(files, count, record);
   }
-  FinishLogonState(state_out, logon_state, files, remote, state_name);
+  FinishLogonState(state_out, batch, logon_state, files, remote);
   if (!remote) return;
   if (auto failed = TryPutLastCall(files, record, stamped))
     WithdrawLogon(files, logon_state.RecordIndex, state_name, std::move(*failed));
@@ -230,6 +298,9 @@ void CorrectCall(FrontDoorFiles& files, const NodeState& state, std::int64_t cou
   files.history.Seek(state.RecordIndex);
   files.history.Read(old);
   RewriteRecord(files.history, state.RecordIndex, Encoded(record), old);
+  // On the disk before the state file goes: until then, the logoff can be
+  // run again and mends the record whatever part of it reached the disk.
+  files.history.Sync();
   // The corrected record holds the call's true figures, so it stays; and
   // so does the state file (it is deleted only after this write), so the
   // logoff can be run again: it corrects the same record once more and
@@ -242,14 +313,27 @@ void CorrectCall(FrontDoorFiles& files, const NodeState& state, std::int64_t cou
   }
 }
 
+// A logoff that could not delete its state file at its end would leave the
+// call corrected and the file behind; it is refused before anything is
+// written, so that it changes nothing and can be run again.
+void RefuseUndeletableState(const std::string& state_name) {
+  auto refused = platform::DeleteRefusal(state_name);
+  if (!refused) return;
+  refused->reason += "; nothing was written: let the BBS's user remove files in the node's folder and run the "
+                     "logoff again";
+  platform::RunError(std::move(*refused));
+}
+
 // The logoff's steps after the files are open: the state read back, the
-// records counted, with caller data the call corrected, and the state file
-// deleted.
+// records counted, with caller data the call corrected (on the disk), and
+// the state file deleted, its folder synced.
 void RunLogoff(FrontDoorFiles& files, const std::string& state_name, const std::string* user_dir) {
   const NodeState state = ReadLogonState(state_name, user_dir != nullptr);
+  RefuseUndeletableState(state_name);
   const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
   if (user_dir) CorrectCall(files, state, count, ReadCallerData(*user_dir), state_name);
   platform::DeleteFile(state_name);
+  platform::SyncFolderOf(state_name);
 }
 
 }  // namespace

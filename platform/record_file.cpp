@@ -171,6 +171,22 @@ std::optional<Failure> RecordFile::TryTruncate(std::int64_t byte_length) {
   return std::nullopt;
 }
 
+std::optional<Failure> RecordFile::TrySync() {
+  if (fd_ < 0) return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_, "file is not open", 0};
+  int interrupted = 0;
+  while (::fsync(fd_) != 0) {
+    if (errno == EINTR && ++interrupted < kInterruptRetries) continue;
+    return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_,
+                   std::string("what was written cannot be synced to the disk: ") + std::strerror(errno), 0};
+  }
+  return std::nullopt;
+}
+
+void RecordFile::Sync(std::source_location where) {
+  RequireOpen(where);
+  if (auto failure = TrySync()) RunError(std::move(*failure), where);
+}
+
 void RecordFile::Seek(std::int64_t record_index, std::source_location where) {
   RequireOpen(where);
   if (record_index < 0)

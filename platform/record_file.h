@@ -62,6 +62,10 @@ class RecordFile {
   std::optional<Failure> TryWrite(std::span<const std::uint8_t> record);
   // Cuts the file to `byte_length` bytes (or extends it with zeros).
   std::optional<Failure> TryTruncate(std::int64_t byte_length);
+  // Waits until what was written (and the length) is on the disk, so that a
+  // later step may rely on it after a power cut; a failure is kWrite, 101.
+  std::optional<Failure> TrySync();
+  void Sync(std::source_location where = std::source_location::current());
   void Seek(std::int64_t record_index, std::source_location where = std::source_location::current());
   // The file's length in bytes, as the host reports it now.
   std::int64_t ByteSize(std::source_location where = std::source_location::current());

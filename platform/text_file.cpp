@@ -186,6 +186,39 @@ void TextOutput::Flush(std::source_location where) {
   if (err != 0) RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err), where);
 }
 
+namespace {
+
+// 0, or the errno of an fsync that failed other than by interruption.
+int SyncDescriptor(int fd) {
+  for (int interrupted = 0; ::fsync(fd) != 0;)
+    if (errno != EINTR || ++interrupted >= 100) return errno;
+  return 0;
+}
+
+std::string UnsyncedReason(int err) {
+  return std::string("what was written cannot be synced to the disk: ") + std::strerror(err);
+}
+
+}  // namespace
+
+void TextOutput::Sync(std::source_location where) {
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
+  Flush(where);
+  if (const int err = SyncDescriptor(fd_); err != 0)
+    RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, UnsyncedReason(err), where);
+}
+
+std::optional<Failure> TextOutput::TryCloseSynced() {
+  if (fd_ < 0 || batch_ != nullptr) return TryClose();  // a staged file's close syncs it
+  const int err = WriteFully(fd_, pending_.data(), pending_.size());
+  pending_.clear();
+  const int unsynced = err == 0 ? SyncDescriptor(fd_) : 0;
+  std::optional<Failure> closed = TryClose();
+  if (err != 0) return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err)};
+  if (unsynced != 0) return Failure{dos_error::kDiskWrite, IoOperation::kWrite, name_, UnsyncedReason(unsynced)};
+  return closed;
+}
+
 std::optional<Failure> TextOutput::TryClose() {
   if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open"};
   const int err = WriteFully(fd_, pending_.data(), pending_.size());

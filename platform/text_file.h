@@ -81,10 +81,15 @@ class TextOutput {
   void Write(std::string_view bytes, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view bytes, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
+  // Writes what is pending and waits until the file's bytes and length are
+  // on the disk (what a later step relies on after a power cut).
+  void Sync(std::source_location where = std::source_location::current());
   // As Close, but a failure is handed back instead of ending the program, so
   // the caller can first undo what the file was to go with. The file is
   // closed either way.
   std::optional<Failure> TryClose();
+  // As TryClose, waiting first until the file is on the disk.
+  std::optional<Failure> TryCloseSynced();
   // Writes what is pending, ignoring failures: for a program that is stopping.
   void FlushQuietly() noexcept;
 

@@ -423,6 +423,32 @@ const CheckCase kCases[] = {
      "cannot be created",
      "",
      true},
+    {"fd_folder_read_only",
+     {},
+     [](const fs::path& d) { ::chmod((d / "C/FD").c_str(), 0555); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\",
+     "its folder takes no new files (Permission denied); a remote logon stops with Runtime error 5 before it writes",
+     "chmod u+w",
+     true},
+    // After a logon: the file can be emptied in place, but the logoff that
+    // ends by deleting it cannot.
+    {"node_folder_read_only_after_a_logon",
+     {},
+     [](const fs::path& d) {
+       fixtures::WriteFile(d / "node/bbs1.inf", "1000\r\n0\r\n0\r\n1\r\n");
+       testsupport::GiveToNobody(d / "node");
+       ::chmod((d / "node").c_str(), 0555);
+     },
+     kNode1,
+     {},
+     1,
+     "error: bbs1.inf",
+     "cannot be deleted: Permission denied; the logoff of node 1 stops with Runtime error 5 before it writes anything",
+     "chmod u+w",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, HobrinCheckFinds, ::testing::ValuesIn(kCases),

@@ -69,6 +69,10 @@ TEST_F(DiskFull, ALogonWhoseRecordDoesNotFitLeavesTheHistoryWhole) {
   installation.blank_history_records = records - 1;
   Install(installation);
   Fill(dir / "C" / "FD");
+  // One page for the note a logon keeps beside the history while it
+  // appends, which it writes first: then the record finds none.
+  const fs::path filler = dir / "C" / "FD" / "filler";
+  fs::resize_file(filler, fs::file_size(filler) - page);
   const std::string history = Read(kHistory), lastcall = Read(kLastCall);
 
   const auto r = Logon("1994-03-07 10:00:00");

@@ -152,6 +152,12 @@ TEST_P(FailedWrite, LeavesWholeRecordsAndAProgramFileAsItWas) {
   if (row.next == Step::Configure) return;
   const auto next = Start(row.next, {});
   EXPECT_EQ(next.exit_code, row.next_exit) << "the node's next run: " << next.out << next.err;
+  if (row.history == History::CutPartialRecord && row.next_exit == 0) {
+    // The part this program wrote, which it noted, is its own to cut off.
+    EXPECT_NE(next.err.find("cut " + std::to_string(row.mixed) + " bytes off the end of C:\\FD\\inbound.his"),
+              std::string::npos)
+        << next.err;
+  }
   if (row.history != History::CutPartialRecord) {
     EXPECT_EQ(Read(kHistory).size() % 102, 0u);
   }
@@ -186,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"append_cut_short_and_the_cut_back_failing", Step::Logon,
                  {{"write", "inbound.his", 50, "ENOSPC"}, {"ftruncate", "inbound.his", 0, "EIO"}}, 101,
                  "cutting the partial record off failed as well (Input/output error)", History::CutPartialRecord,
-                 LastCall::AsBefore, State::Empty, 50, Step::Logon, 100},
+                 LastCall::AsBefore, State::Empty, 50, Step::Logon, 0},
         // The logon's state file, written once the record is.
         // A failed run takes its appended record back: FrontDoor's files as before.
         FaultRow{"state_file_not_written", Step::Logon, {{"write", "bbs1.inf", 0, "ENOSPC"}}, 101,
@@ -197,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"write", "bbs1.inf", static_cast<long long>(StateTextAtRun().size()) - 2, "ENOSPC"}}, 101,
                  "was cut off again", History::AsBefore, LastCall::AsBefore, State::Empty, 0,
                  Step::LogoffAfterLogon, 106},
-        FaultRow{"state_file_not_closed", Step::Logon, {{"close", "bbs1.inf", 0, "EIO"}}, 101,
+        // The first close is the emptied file's, before anything is written.
+        FaultRow{"state_file_not_closed", Step::Logon, {{"close", "bbs1.inf", 1, "EIO"}}, 101,
                  "cannot close bbs1.inf: Input/output error; the record appended", History::AsBefore,
                  LastCall::AsBefore, State::Empty, 0, Step::Logon, 0},
         FaultRow{"state_file_failing_and_the_cut_back_too", Step::Logon,
@@ -225,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The record stays while nothing names it, or while the state that
         // still names it is whole.
         FaultRow{"lastcall_failing_and_the_state_not_emptied", Step::Logon,
-                 {{"write", "lastcall.fd", 30, "ENOSPC", 1}, {"close", "bbs1.inf", 1, "EIO"}}, 101,
+                 {{"write", "lastcall.fd", 30, "ENOSPC", 1}, {"close", "bbs1.inf", 2, "EIO"}}, 101,
                  "record 0 was put back as it was; emptying bbs1.inf failed as well (Input/output error): the "
                  "logon's record stays in C:\\FD\\inbound.his",
                  History::OneMoreRecord, LastCall::AsBefore, State::Empty, 0, Step::LogoffAfterLogon, 106,

@@ -12,12 +12,16 @@
 #include <fstream>
 
 #include "tests/quorvane/run_fixture.h"
+#include "tests/support/crash_states.h"
 #include "tests/support/fault_injection.h"
 
 namespace {
 
 bool IsTodaysList(const std::string& bytes) { return bytes.ends_with("created by \"Quorvane 2.0\"\r\n"); }
 bool IsTodaysTopList(const std::string& bytes) { return bytes.ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"); }
+bool IsTodaysListOf(std::string_view name, const std::string& bytes) {
+  return name == "FList.txt" ? IsTodaysList(bytes) : IsTodaysTopList(bytes);
+}
 
 class ListReplacement : public QuorvaneRun {
  protected:
@@ -34,6 +38,48 @@ class ListReplacement : public QuorvaneRun {
     return names;
   }
 };
+
+// A power cut at any moment of a run: every state a weak file system may
+// keep of the run's recorded operations holds each list whole, yesterday's
+// or today's, and the next run on it writes today's and leaves nothing
+// beside them.
+TEST_F(ListReplacement, APowerCutLeavesEachListWholeAndTheNextRunWorks) {
+  InstallTwoAreas();
+  PlantYesterdaysLists();
+  const fixtures::ScratchDir elsewhere(std::filesystem::temp_directory_path(), "bbs-crash",
+                                       fixtures::ScratchDir::Enter::kNo);
+  const auto record = elsewhere / "ops.txt";
+  const testsupport::DiskFiles before = testsupport::ReadDiskFiles(dir.path());
+  const auto r = Run({"AUTO"}, testsupport::OpRecordEnvironment(record));
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const testsupport::DiskFiles after = testsupport::ReadDiskFiles(dir.path());
+  const auto states = testsupport::CrashStates(dir.path(), before, testsupport::ReadOpRecord(record));
+  ASSERT_GT(states.size(), 1u);
+  const char* kLists[] = {"FList.txt", "C/BBS/TOP10.MSG", "C/BBS/TOP10.CLR"};
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const testsupport::CrashState& s = states[i];
+    SCOPED_TRACE("crash after " + std::to_string(s.ops_done) + " operations; " + s.how);
+    for (const char* list : kLists) {
+      ASSERT_TRUE(s.files.count(list)) << list << " is gone";
+      const std::string& now = *s.files.at(list);
+      EXPECT_TRUE(now == *before.at(list) || now == *after.at(list)) << list << " is neither yesterday's nor today's";
+    }
+    EXPECT_TRUE(*s.files.at("FList.cnf") == *before.at("FList.cnf")) << "the settings changed";
+    const auto root = elsewhere / ("state-" + std::to_string(i));
+    testsupport::WriteDiskFiles(root, s.files);
+    const auto next = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"},
+                                               {"DOSDRIVE_C=" + (root / "C").string()},
+                                               {},
+                                               "",
+                                               root});
+    EXPECT_EQ(next.exit_code, 0) << next.out << next.err;
+    const testsupport::DiskFiles then = testsupport::ReadDiskFiles(root);
+    for (const char* list : kLists) EXPECT_TRUE(then.count(list) && IsTodaysListOf(list, *then.at(list))) << list;
+    for (const auto& [name, bytes] : then)
+      EXPECT_TRUE(name.find(".tmp") == std::string::npos && name.find(".old") == std::string::npos)
+          << "left beside the lists: " << name;
+  }
+}
 
 // A run that stops keeps yesterday's lists byte for byte, and the next run
 // after the cause is mended writes today's.

@@ -425,8 +425,8 @@ std::vector<AgreementCase> AgreementCases() {
   const auto header = [](std::string text) { return [text](auto& s) { s.header_text = text; }; };
   constexpr std::size_t kMiB = 1024 * 1024;
   cases.push_back({"run_header_of_2_mib_after_its_1ah", header("Welcome\r\n\x1a" + std::string(2 * kMiB, 'x')), {}});
-  cases.push_back({"run_header_text_of_1_mib_then_1ah", header(std::string(kMiB, 'h') + "\x1a" + std::string(kMiB, 'x')),
-                   {}});
+  cases.push_back(
+      {"run_header_text_of_1_mib_then_1ah", header(std::string(kMiB, 'h') + "\x1a" + std::string(kMiB, 'x')), {}});
   cases.push_back({"run_header_text_past_1_mib_then_1ah", header(std::string(kMiB + 1, 'h') + "\x1a"), {}});
   cases.push_back({"run_names_in_another_letter_case",
                    [](auto& s) {

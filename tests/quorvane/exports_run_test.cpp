@@ -115,12 +115,20 @@ TEST_F(ExportsRun, TheCheckTheJsonAndThePageFollowOneDateRule) {
   struct DateCase {
     std::string stored;
     std::string iso;  // "" for no date
+    bool is_new = false;
   };
   const std::vector<DateCase> dates = {
-      {"12/14/00", "2000-12-14"}, {"08V25G93", "1993-08-25"}, {" 7-04-93", "1993-07-04"},
-      {"02-29-92", "1992-02-29"}, {yesterday_odd, yesterday_iso}, {"02-29-93", ""},
-      {"13-45-93", ""},           {"04-31-93", ""},           {"7 -04-93", ""},
-      {"        ", ""},           {"00-10-93", ""},
+      {"12/14/00", "2000-12-14"},
+      {"08V25G93", "1993-08-25"},
+      {" 7-04-93", "1993-07-04"},
+      {"02-29-92", "1992-02-29"},
+      {yesterday_odd, yesterday_iso, true},
+      {"02-29-93", ""},
+      {"13-45-93", ""},
+      {"04-31-93", ""},
+      {"7 -04-93", ""},
+      {"        ", ""},
+      {"00-10-93", ""},
   };
   std::vector<quorvane_fixtures::FileEntry> files;
   for (std::size_t i = 0; i < dates.size(); ++i)
@@ -152,14 +160,14 @@ TEST_F(ExportsRun, TheCheckTheJsonAndThePageFollowOneDateRule) {
                        }),
               !is_date)
         << check.out;
-    const std::string mark = i == 4 ? "new" : "old";
-    const std::string json_line = "file|" + name + "|128|128|" + d.stored + "|" + (is_date ? d.iso : "None") +
-                                  "|1|1|" + mark + "|d";
+    const std::string mark = d.is_new ? "new" : "old";
+    const std::string json_line =
+        "file|" + name + "|128|128|" + d.stored + "|" + (is_date ? d.iso : "None") + "|1|1|" + mark + "|d";
     EXPECT_TRUE(has_line(json.out, [&](const std::string& line) { return line == json_line; })) << json.out;
     // The page shows a stored date as it stands (the reader takes a cell's
     // text with its spaces squeezed).
     const std::string shown = is_date ? d.iso : d.stored == "        " ? "" : d.stored;
-    const std::string row = "row area-1 " + name + (i == 4 ? " new" : "") + "|128|" + shown + "|1|d";
+    const std::string row = "row area-1 " + name + (d.is_new ? " new" : "") + "|128|" + shown + "|1|d";
     EXPECT_TRUE(has_line(page.out, [&](const std::string& line) { return line == row; })) << page.out;
   }
 }

@@ -47,11 +47,10 @@ TEST_F(PageChecks, Html5libParsesItStrictly) {
   if (probe.exit_code != 0) BBS_SKIP_UNPROVIDED("python3-html5lib is not installed (scripts/install-deps web)");
   WritePage();
   const auto r = ReadExport("html5lib", page);
-  EXPECT_EQ(r.out,
-            "valid\n"
-            "banner|\n"
-            "banner|Welcome to ^[[1mThe Board^[[0m </pre><b>&amp;</b>\n"
-            "banner|^\\\n")
+  EXPECT_EQ(r.out, "valid\n"
+                   "banner|\n"
+                   "banner|Welcome to ^[[1mThe Board^[[0m </pre><b>&amp;</b>\n"
+                   "banner|^\\\n")
       << r.err;
 }
 

@@ -422,7 +422,7 @@ std::vector<AgreementCase> AgreementCases() {
                    }});
   // The header's text ends at its first 1Ah, and so does the run's copy: the
   // bound is on the text, whatever follows it.
-  const auto header = [](std::string text) { return [text](auto& s) { s.header_text = text; }; };
+  const auto header = [](const std::string& text) { return [text](auto& s) { s.header_text = text; }; };
   constexpr std::size_t kMiB = 1024 * 1024;
   cases.push_back({"run_header_of_2_mib_after_its_1ah", header("Welcome\r\n\x1a" + std::string(2 * kMiB, 'x')), {}});
   cases.push_back(

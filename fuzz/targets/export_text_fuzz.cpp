@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "common/cp437.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/text_model.h"
 #include "quorvane/core/export_text.h"
@@ -23,19 +24,6 @@ int Hex(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // The body of a JSON string (RFC 8259) decoded; nothing when it is not one:
@@ -69,7 +57,7 @@ std::optional<std::string> DecodeJsonString(std::string_view s) {
           cp = cp * 16 + static_cast<unsigned>(h);
         }
         if (cp >= 0xD800 && cp <= 0xDFFF) return std::nullopt;
-        AppendUtf8(out, cp);
+        common::AppendUtf8(out, static_cast<char32_t>(cp));
         i += 4;
         break;
       }

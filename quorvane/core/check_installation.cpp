@@ -154,7 +154,7 @@ class Check {
                  "holds " + std::to_string(st.st_size) +
                      " bytes, and its text (up to a 1Ah byte) is longer than the 1048576 (1 MiB) a header may be",
                  "a run stops with Runtime error 5 and leaves the earlier lists as they are",
-                 "name a shorter header file with Configure, or end its text with a 1Ah byte");
+                 "name a shorter header file with Configure");
     }
   }
 

@@ -92,7 +92,9 @@ std::size_t TextInput::Fill(std::uint8_t* buf, std::size_t cap) {
     const ssize_t got = ::read(fd_, buf, cap);
     if (got >= 0) {
       taken_ += static_cast<std::uint64_t>(got);
-      if (limit_ != 0 && taken_ > limit_) RunError(dos_error::kAccessDenied, IoOperation::kRead, name_, limit_reason_);
+      // The byte just past the limit may be the 1Ah that ends the text there.
+      if (limit_ != 0 && taken_ > limit_ && buf[got - 1] != 0x1A)
+        RunError(dos_error::kAccessDenied, IoOperation::kRead, name_, limit_reason_);
       return static_cast<std::size_t>(got);
     }
     if (errno != EINTR && errno != EAGAIN)

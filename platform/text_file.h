@@ -35,7 +35,8 @@ class TextInput final : public common::LineReader {
   // Throws RunFailure when the file is not open.
   void Close(std::source_location where = std::source_location::current());
   // Reading past `most_bytes` of the file ends the program with the run-time
-  // error report (5) and `reason`: for a file that may never end.
+  // error report (5) and `reason`: for a file that may never end. A text
+  // ended by 1Ah within them, or right after them, is read whole.
   void LimitTo(std::uint64_t most_bytes, std::string reason);
 
  protected:

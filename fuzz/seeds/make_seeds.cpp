@@ -127,7 +127,26 @@ void QuorvaneSeeds(const quorvane_fixtures::Installation& sample) {
   };
   Seed("quorvane_program", "header-past-1-mib", with_header(header_block, 1025));
   Seed("quorvane_program", "header-of-1-mib", with_header(header_block, 1024));
+  // Its text ends at the 1Ah: the check called it too long all the same.
   Seed("quorvane_program", "header-past-1-mib-ended-by-1ah", with_header(header_block + "\x1a", 1100));
+
+  // The exports' texts and dates: the sample's, and each fault mended. 1Ch's
+  // caret form ends in a backslash that began an escape in the JSON.
+  Seed("export_text", "sample-header", *sample.header_text);
+  for (const auto& area : sample.areas) {
+    Seed("export_text", "sample-area-" + area.dir_name, area.name);
+    for (const auto& file : area.files) Seed("export_text", "sample-date-" + file.name, file.date + file.description);
+  }
+  std::string every_code;
+  for (int code = 0; code < 256; ++code) every_code += static_cast<char>(code);
+  Seed("export_text", "every-code", every_code);
+  Seed("export_text", "byte-1ch", "\x1c");
+  Seed("export_text", "1ch-before-n-quote-and-u", "\x1cn\x1c\"\x1cu0041\x1c");
+  // Dates the check called no date while the JSON gave them one.
+  Seed("export_text", "date-with-slashes", "12/14/00");
+  Seed("export_text", "date-with-letters-between", "08V25G93");
+  Seed("export_text", "date-pair-after-a-space", " 7-04-93");
+  Seed("export_text", "date-29-february-of-no-leap-year", "02-29-93");
 
   // ".." at the root of drive C: left the drive.
   quorvane_fixtures::Installation above = sample;

@@ -1,8 +1,10 @@
 // The whole of an unattended Quorvane run on a scratch installation made
-// from the input, run as a child with a time limit. Afterwards FList.cnf and
-// every input file are as they were, only FList.txt, TOP10.MSG and TOP10.CLR
-// were written, nothing outside the installation was created or changed, and
-// the run ended with code 0 and a whole list, or with its error report.
+// from the input, run as a child with a time limit, after `quorvane --check`
+// on the same installation. Afterwards FList.cnf and every input file are as
+// they were, only FList.txt, TOP10.MSG and TOP10.CLR were written, nothing
+// outside the installation was created or changed, the run ended with code 0
+// and a whole list, or with its error report, and the check found an error
+// exactly when the run stopped.
 //
 // A header file of more than 1 MiB (without a 1Ah byte to end it sooner) is
 // never copied whole: the run stops with its report instead.
@@ -13,6 +15,7 @@
 // 'B' FBOARDS.DAT, 'D' the .DIR files of the areas in table order.
 // Paths in the settings and the areas are made safe to hand to a real run
 // (fuzz::SafeDosPath): drive C: is the installation's folder "C".
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/record_layout.h"
@@ -92,24 +95,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& s : sections)
     if (s.tag == 'D' && next < listings.size()) fuzz::PlaceFixtureFile(listings[next++], layout, s.bytes);
 
+  const auto run_quorvane = [&](const char* word) {
+    return fuzz::RunInChild(inst, logs, 10, [&] {
+      ::setenv("DOSDRIVE_C", drive.c_str(), 1);
+      for (char d = 'A'; d <= 'Z'; ++d)
+        if (d != 'C') ::unsetenv((std::string("DOSDRIVE_") + d).c_str());
+      ::unsetenv("TERM");
+      platform::SetProgramName("quorvane");
+      std::string program = "quorvane", first = word;
+      char* argv[] = {program.data(), first.data(), nullptr};
+      int code = 0;
+      try {  // as main does
+        code = quorvane::RunQuorvane(2, argv);
+      } catch (const platform::RunFailure& stop) {
+        code = stop.Report();
+      }
+      platform::Console::Instance().Flush();
+      return code;
+    });
+  };
   const fuzz::TreeSnapshot before = fixtures::SnapshotTree(scratch);
-  const fuzz::ChildEnd end = fuzz::RunInChild(inst, logs, 10, [&] {
-    ::setenv("DOSDRIVE_C", drive.c_str(), 1);
-    for (char d = 'A'; d <= 'Z'; ++d)
-      if (d != 'C') ::unsetenv((std::string("DOSDRIVE_") + d).c_str());
-    ::unsetenv("TERM");
-    platform::SetProgramName("quorvane");
-    char program[] = "quorvane", word[] = "AUTO";
-    char* argv[] = {program, word, nullptr};
-    int code = 0;
-    try {  // as main does
-      code = quorvane::RunQuorvane(2, argv);
-    } catch (const platform::RunFailure& stop) {
-      code = stop.Report();
-    }
-    platform::Console::Instance().Flush();
-    return code;
-  });
+  // The check first: it changes nothing, so the run finds what it found.
+  const fuzz::ChildEnd check = run_quorvane("--check");
+  const fuzz::ChildEnd end = run_quorvane("AUTO");
   const fuzz::TreeSnapshot after = fixtures::SnapshotTree(scratch);
 
   fuzz::CheckOnlyAllowedChanges(before, after, "inst", [&](const std::string& rel) {
@@ -125,6 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool header_placed = !settings.HeaderFile.view().empty() && !layout.PlaceOf(settings.HeaderFile.view()).empty();
   if (header_placed && header.size() > kMostHeader && header.find('\x1a') > kMostHeader)
     fuzz::Check(end.code != 0, "a header of more than 1 MiB is not copied whole");
+  // The check says what the run does: an error exactly when the run stops.
+  fuzz::Check(check.exited && !check.timed_out && (check.code == 0 || check.code == 1),
+              "the check ends on its own with code 0 or 1");
+  if ((check.code == 1) != (end.code != 0))
+    std::fprintf(stderr, "check %d:\n%s\nAUTO %d:\n%s%s\n", check.code, check.out.c_str(), end.code, end.out.c_str(),
+                 end.err.c_str());
+  fuzz::Check((check.code == 1) == (end.code != 0), "the check fails exactly when the run stops");
   if (end.code == 0) {
     const auto list = after.find("inst/FList.txt");
     fuzz::Check(list != after.end() && list->second.ends_with("This file list was created by \"Quorvane 2.0\"\r\n"),

@@ -18,6 +18,7 @@
 #include "quorvane/core/area_records.h"
 #include "quorvane/core/list_walk.h"
 #include "quorvane/core/list_settings.h"
+#include "quorvane/core/new_file_rule.h"
 
 namespace quorvane {
 namespace {
@@ -78,18 +79,6 @@ void LookAtText(const common::ShortString<N>& field, const std::string& where, s
                 std::string(where_used), std::string(kAskBbs));
 }
 
-// "MM-DD-YY" with a month and a day that exist.
-bool IsDate(const std::array<std::uint8_t, 8>& date) {
-  const auto digit = [&date](std::size_t i) { return date[i] >= '0' && date[i] <= '9'; };
-  for (const std::size_t i : {0, 1, 3, 4, 6, 7})
-    if (!digit(i)) return false;
-  if (date[2] != '-' || date[5] != '-') return false;
-  const int month = (date[0] - '0') * 10 + (date[1] - '0');
-  const int day = (date[3] - '0') * 10 + (date[4] - '0');
-  constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month >= 1 && month <= 12 && day >= 1 && day <= kDays[static_cast<std::size_t>(month - 1)];
-}
-
 class Check {
  public:
   explicit Check(CheckResult& result) : result_(result), out_(result.findings) {}
@@ -130,30 +119,42 @@ class Check {
   void Header(std::string_view name) {
     if (name.empty() || platform::HoldsNul(name)) return;
     platform::TextInput header;
-    if (const auto failure = header.TryOpen(name))
+    if (const auto failure = OpenHeader(header, name))
       out_.Error("missing file", std::string(name), platform::CannotOpenText(name, failure->reason),
                  "a run stops with \"File not found: " + std::string(name) + "\"",
                  platform::FixForName(name, "create the header file, or correct HeaderFile with Configure"));
-    else HeaderContents(name);
+    else HeaderContents(name, header);
   }
 
-  // Its size, without reading it: a named pipe's bytes would be taken from
-  // the run that is to copy them.
-  void HeaderContents(std::string_view name) {
+  // A named pipe is not read: its bytes would be taken from the run that is
+  // to copy them. A file too large to be sure of is read as the run reads
+  // it, since a 1Ah ends its text, and so the copy, sooner.
+  void HeaderContents(std::string_view name, platform::TextInput& header) {
     platform::LookAtLetterCase(name, std::string(name), out_);
     const platform::ResolvedPath resolved = platform::ResolveExisting(name);
     struct stat st {};
     if (resolved.error || ::stat(resolved.host.c_str(), &st) != 0) return;
-    if (S_ISFIFO(st.st_mode))
+    if (S_ISFIFO(st.st_mode)) {
       out_.Warning("named pipe", std::string(name), "is a named pipe",
                    "a run waits at most 30 s for its writer, then stops with Runtime error 100; what comes through "
                    "is known only then",
                    "see that its writer runs before the lists, or name a regular file");
-    else if (static_cast<std::uint64_t>(st.st_size) > kMostHeaderBytes)
+      return;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) <= kMostHeaderBytes) return;
+    try {
+      while (!header.AtEnd()) (void)ReadHeaderLine(header);
+    } catch (const platform::RunFailure& stop) {
+      if (stop.failure().error != platform::dos_error::kAccessDenied) {
+        out_.ErrorFromStop(stop.failure());
+        return;
+      }
       out_.Error("too long", std::string(name),
-                 "holds " + std::to_string(st.st_size) + " bytes, more than the 1048576 (1 MiB) a header may",
+                 "holds " + std::to_string(st.st_size) +
+                     " bytes, and its text (up to a 1Ah byte) is longer than the 1048576 (1 MiB) a header may be",
                  "a run stops with Runtime error 5 and leaves the earlier lists as they are",
                  "name a shorter header file with Configure");
+    }
   }
 
   void Areas(std::string_view boards) {
@@ -264,10 +265,12 @@ class Check {
     LookAtText(entry.Description, where, "Description", used, out_);
     if (entry.FileName.empty())
       out_.Warning("bad field", where, "FileName is empty", "FList.txt shows a file without a name", fix);
-    if (!IsDate(entry.FileDate)) {
+    if (!CalendarDay(entry.FileDate)) {
       const std::string date(entry.FileDate.begin(), entry.FileDate.end());
       out_.Warning("bad date", where, "date " + Quoted(date) + " is not a date (MM-DD-YY)",
-                   "the file's age cannot be told, so whether it is marked new is a guess", fix);
+                   "the page and the JSON show it as stored, without a date, and the new mark counts its age from "
+                   "the numbers as they stand",
+                   fix);
     }
     if (entry.Downloads < 0)
       out_.Warning("negative count", where, "download count is " + std::to_string(entry.Downloads),

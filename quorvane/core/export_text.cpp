@@ -1,5 +1,7 @@
 #include "quorvane/core/export_text.h"
 
+#include <cstdio>
+
 #include "common/cp437.h"
 #include "common/escaped_text.h"
 #include "quorvane/core/new_file_rule.h"
@@ -48,9 +50,19 @@ void AppendShown(std::string& out, std::string_view cp437, Special special) {
     run = i + 1;
     if (escape != nullptr) {
       out += escape;
-    } else {
-      const Shown& shown = table[code];
-      out.append(shown.bytes, shown.size);
+      continue;
+    }
+    const Shown& shown = table[code];
+    if (code >= 0x80) {
+      out.append(shown.bytes, shown.size);  // a glyph: no byte of it is ASCII
+      continue;
+    }
+    // A caret form is ASCII text, escaped as any other: 1Ch is a caret and a
+    // backslash, which would start an escape in JSON.
+    for (std::uint8_t k = 0; k < shown.size; ++k) {
+      const char* inner = special(static_cast<unsigned char>(shown.bytes[k]));
+      if (inner != nullptr) out += inner;
+      else out += shown.bytes[k];
     }
   }
   out.append(cp437.substr(run));
@@ -82,8 +94,6 @@ struct HtmlEscape {
   }
 };
 
-bool Digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 std::string SafeUtf8(std::string_view cp437) {
@@ -98,27 +108,11 @@ void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown(out,
 void AppendHtmlText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, HtmlEscape{}); }
 
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& d) {
-  for (const std::size_t at : {0u, 1u, 3u, 4u, 6u, 7u})
-    if (!Digit(d[at])) return std::nullopt;
-  const int month = (d[0] - '0') * 10 + (d[1] - '0');
-  const int day = (d[3] - '0') * 10 + (d[4] - '0');
-  const int year = FileYear((d[6] - '0') * 10 + (d[7] - '0'));
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return std::nullopt;
-  if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
-  char text[11];
-  text[0] = static_cast<char>('0' + year / 1000);
-  text[1] = static_cast<char>('0' + year / 100 % 10);
-  text[2] = static_cast<char>('0' + year / 10 % 10);
-  text[3] = static_cast<char>('0' + year % 10);
-  text[4] = '-';
-  text[5] = static_cast<char>(d[0]);
-  text[6] = static_cast<char>(d[1]);
-  text[7] = '-';
-  text[8] = static_cast<char>(d[3]);
-  text[9] = static_cast<char>(d[4]);
-  text[10] = '\0';
+  const std::optional<FileDay> day = CalendarDay(d);
+  if (!day) return std::nullopt;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(day->year), static_cast<int>(day->month),
+                static_cast<int>(day->day));
   return std::string(text);
 }
 

@@ -12,7 +12,8 @@
 namespace quorvane {
 
 // "^[" for ESC and so on (common/escaped_text.h), every other code as the
-// glyph CP437 shows for it.
+// glyph CP437 shows for it. The forms below escape what is shown, caret
+// forms included (1Ch shows as a caret and a backslash).
 std::string SafeUtf8(std::string_view cp437);
 void AppendSafeUtf8(std::string& out, std::string_view cp437);
 // The same, escaped for a JSON string (without the quotation marks).
@@ -20,9 +21,8 @@ void AppendJsonText(std::string& out, std::string_view cp437);
 // The same, escaped for HTML text and attribute values.
 void AppendHtmlText(std::string& out, std::string_view cp437);
 
-// "YYYY-MM-DD" of a stored "MM-DD-YY" (separators not read) when it is a real
-// date: two digits in each pair, a month 1 to 12 and a day that month has in
-// that year. The century is the one the new-file rule gives (FileYear).
+// "YYYY-MM-DD" of a stored "MM-DD-YY" when it names a day of the calendar,
+// read as the new-file rule reads it (CalendarDay in new_file_rule.h).
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& file_date);
 
 }  // namespace quorvane

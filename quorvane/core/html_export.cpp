@@ -151,7 +151,9 @@ void HtmlSink::StartBody() {
   t += common::Decimal(new_file_days_);
   t += new_file_days_ == 1 ? " day old.</p>\n" : " days old.</p>\n";
   if (!header_.empty()) {
-    t += "<pre class=\"banner\">";
+    // A parser drops a line end right after <pre>'s start tag: this one, so
+    // that a header's own first line, empty or not, is kept.
+    t += "<pre class=\"banner\">\n";
     for (const std::string& line : header_) {
       AppendHtmlText(t, line);
       t += '\n';

@@ -29,13 +29,9 @@ void CopyHeader(std::span<ListSink* const> sinks) {
   if (name.empty()) return;  // no header configured
   platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
   platform::TextInput header;
-  if (const auto failure = header.TryOpen(name)) StopFileNotFound(name, failure->reason);
-  // A header that never ends (a pipe whose writer never stops) would grow
-  // the list until the disk is full.
-  header.LimitTo(kMostHeaderBytes, "the header file is longer than 1 MiB (1048576 bytes), more than a list's header "
-                                   "may be; the lists were not changed (name a shorter header file in FList.cnf)");
+  if (const auto failure = OpenHeader(header, name)) StopFileNotFound(name, failure->reason);
   while (!header.AtEnd()) {
-    const std::string line = header.ReadLine(kHeaderLineChars);
+    const std::string line = ReadHeaderLine(header);
     for (ListSink* sink : sinks) sink->HeaderLine(line);
   }
   header.Close();
@@ -66,6 +62,17 @@ std::int64_t ReadArea(const AreaRecord& area, std::int64_t record_number, const 
 }
 
 }  // namespace
+
+std::optional<platform::Failure> OpenHeader(platform::TextInput& header, std::string_view name) {
+  if (auto failure = header.TryOpen(name)) return failure;
+  // A header that never ends (a pipe whose writer never stops) would grow
+  // the list until the disk is full.
+  header.LimitTo(kMostHeaderBytes, "the header file is longer than 1 MiB (1048576 bytes), more than a list's header "
+                                   "may be; the lists were not changed (name a shorter header file in FList.cnf)");
+  return std::nullopt;
+}
+
+std::string ReadHeaderLine(platform::TextInput& header) { return header.ReadLine(kHeaderLineChars); }
 
 void WalkAreas(std::span<ListSink* const> sinks) {
   const RunMoment moment = MomentNow();

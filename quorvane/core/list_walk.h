@@ -6,18 +6,30 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/text_file.h"
 #include "quorvane/core/area_records.h"
 #include "quorvane/core/top_table.h"
 
 namespace quorvane {
 
-// The longest header file a run copies; a longer one stops it (error 5).
+// The longest header text a run copies (the bytes before a 1Ah, or the whole
+// file); a longer one stops it (error 5).
 inline constexpr std::uint64_t kMostHeaderBytes = 1024 * 1024;
+
+// The run's reading of the header file, for the run's copy and for --check
+// alike: opened, bounded to kMostHeaderBytes of text, and read line by line
+// (79 characters each) until AtEnd. The failure of an open that fails;
+// reading past the bound throws platform::RunFailure (error 5).
+std::optional<platform::Failure> OpenHeader(platform::TextInput& header, std::string_view name);
+std::string ReadHeaderLine(platform::TextInput& header);
 
 struct ListedFile {
   DirEntry entry;

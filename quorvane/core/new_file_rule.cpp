@@ -16,6 +16,8 @@ std::int32_t Pair(const std::array<std::uint8_t, 8>& date, std::size_t at) {
   return common::ParseInt32(text).value_or(0);
 }
 
+bool LeapYear(std::int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
 }  // namespace
 
 std::int32_t DayNumber(std::int32_t year, std::int32_t month, std::int32_t day) {
@@ -32,8 +34,22 @@ std::int32_t FileYear(std::int32_t two_digit_year) {
   return two_digit_year < 80 && two_digit_year >= 0 ? 2000 + two_digit_year : 1900 + two_digit_year;
 }
 
+FileDay ReadFileDay(const std::array<std::uint8_t, 8>& file_date) {
+  return {FileYear(Pair(file_date, 6)), Pair(file_date, 0), Pair(file_date, 3)};
+}
+
+std::optional<FileDay> CalendarDay(const std::array<std::uint8_t, 8>& file_date) {
+  const FileDay d = ReadFileDay(file_date);
+  if (Pair(file_date, 6) < 0 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
+  const std::int32_t february = LeapYear(d.year) ? 29 : 28;
+  const std::int32_t length = d.month == 2 ? february : MonthDays[static_cast<std::size_t>(d.month - 1)];
+  if (d.day > length) return std::nullopt;
+  return d;
+}
+
 std::int32_t FileDayNumber(const std::array<std::uint8_t, 8>& file_date) {
-  return DayNumber(FileYear(Pair(file_date, 6)), Pair(file_date, 0), Pair(file_date, 3));
+  const FileDay d = ReadFileDay(file_date);
+  return DayNumber(d.year, d.month, d.day);
 }
 
 bool IsNewFile(const std::array<std::uint8_t, 8>& file_date, std::int32_t today, std::uint8_t new_file_days) {

@@ -154,7 +154,8 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\BBS\\HEADER.TXT",
-     "holds 1048577 bytes, more than the 1048576 (1 MiB) a header may; a run stops with Runtime error 5"},
+     "holds 1048577 bytes, and its text (up to a 1Ah byte) is longer than the 1048576 (1 MiB) a header may be; a "
+     "run stops with Runtime error 5"},
     {"listing_missing",
      {},
      [](const fs::path& d) { fs::remove(d / "C/BBS/FILES.DIR"); },
@@ -484,6 +485,14 @@ std::vector<AgreementCase> AgreementCases() {
   cases.push_back({"run_listing_of_a_record_and_a_bit", {}, [](const fs::path& d) {
                      fixtures::WriteFile(d / "C/BBS/FILES.DIR", std::string(167, ' '));
                    }});
+  // The header's text ends at its first 1Ah, and so does the run's copy: the
+  // bound is on the text, whatever follows it.
+  const auto header = [](const std::string& text) { return [text](auto& s) { s.header_text = text; }; };
+  constexpr std::size_t kMiB = 1024 * 1024;
+  cases.push_back({"run_header_of_2_mib_after_its_1ah", header("Welcome\r\n\x1a" + std::string(2 * kMiB, 'x')), {}});
+  cases.push_back(
+      {"run_header_text_of_1_mib_then_1ah", header(std::string(kMiB, 'h') + "\x1a" + std::string(kMiB, 'x')), {}});
+  cases.push_back({"run_header_text_past_1_mib_then_1ah", header(std::string(kMiB + 1, 'h') + "\x1a"), {}});
   cases.push_back({"run_names_in_another_letter_case",
                    [](auto& s) {
                      s.settings.BoardsPath = "c:\\bbs\\";

@@ -34,8 +34,14 @@ INSTANTIATE_TEST_SUITE_P(Table, IsoDates,
                                            DateCase{"02-29-00", "2000-02-29"}, DateCase{"02-29-93", nullptr},
                                            DateCase{"04-31-93", nullptr}, DateCase{"13-01-93", nullptr},
                                            DateCase{"00-10-93", nullptr}, DateCase{"01-00-93", nullptr},
-                                           DateCase{" 1-01-93", nullptr}, DateCase{"        ", nullptr},
-                                           DateCase{"1A-01-93", nullptr}));
+                                           DateCase{"        ", nullptr}, DateCase{"1A-01-93", nullptr},
+                                           // Read as the new-file mark reads it: the
+                                           // separators not at all, and a pair may
+                                           // begin with a space.
+                                           DateCase{"12/14/00", "2000-12-14"}, DateCase{"08V25G93", "1993-08-25"},
+                                           DateCase{" 1-01-93", "1993-01-01"}, DateCase{"01-01- 5", "2005-01-01"},
+                                           DateCase{"1 -01-93", nullptr}, DateCase{"-1-01-93", nullptr},
+                                           DateCase{"01-01--5", nullptr}, DateCase{"02-29-01", nullptr}));
 
 TEST(SafeText, ControlBytesInCaretFormEverythingElseThroughTheTable) {
   EXPECT_EQ(quorvane::SafeUtf8("a\x1b[2J\x07\r\n\x7f"), "a^[[2J^G^M^J^?");
@@ -48,6 +54,17 @@ TEST(SafeText, EscapedForHtmlAndJson) {
   EXPECT_EQ(html, "&lt;script&gt;&amp;amp;&quot;&#39;^[");
   quorvane::AppendJsonText(json, "a\"b\\c\x01\x82");
   EXPECT_EQ(json, "a\\\"b\\\\c^A\u00e9");
+}
+
+// 1Ch's caret form is a caret and a backslash: escaped as text in every form,
+// so that in JSON it starts no escape (^\n, ^\").
+TEST(SafeText, TheCaretFormOf1ChIsEscapedAsText) {
+  std::string html, json;
+  quorvane::AppendJsonText(json, "\x1cn\x1c\"\x1c");
+  EXPECT_EQ(json, R"(^\\n^\\\"^\\)");
+  quorvane::AppendHtmlText(html, "\x1c<");
+  EXPECT_EQ(html, "^\\&lt;");
+  EXPECT_EQ(quorvane::SafeUtf8("\x1cn"), "^\\n");
 }
 
 TEST(Figures, GroupedInThousands) {

@@ -21,7 +21,8 @@ class ExportsRun : public QuorvaneRun {
   }
   void InstallHostileBoard() {
     quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
-    installation.header_text = "Welcome to \x1b[1mThe Board\x1b[0m <b>&amp;</b>\r\n\xC9\xCD\xCD\xBB caf\x82\r\n";
+    installation.header_text =
+        "\r\nWelcome to \x1b[1mThe Board\x1b[0m <b>&amp;</b>\r\n\xC9\xCD\xCD\xBB caf\x82\r\n\x1c\r\n";
     exports_test::AddHostileAreas(installation);
     Install(installation);
     std::filesystem::create_directories(dir / "www");
@@ -55,13 +56,15 @@ TEST_F(ExportsRun, TheJsonDocumentHoldsEveryAreaFileTopEntryAndTotal) {
   const std::vector<std::string> rest(lines.begin() + 3, lines.end());
   const std::vector<std::string> expected = {
       "new_file_days 7",
+      "header ",
       "header Welcome to ^[[1mThe Board^[[0m <b>&amp;</b>",
       "header \u2554\u2550\u2550\u2557 caf\u00e9",
+      "header ^\\",
       "area|1|Tools & <Utilities>|10|4|1792|1",
       "file|HOSTILE.ZIP|1024|1024|" + quorvane_fixtures::DateDaysAgo(1) + "|20" +
           quorvane_fixtures::DateDaysAgo(1).substr(6, 2) + "-" + quorvane_fixtures::DateDaysAgo(1).substr(0, 2) + "-" +
           quorvane_fixtures::DateDaysAgo(1).substr(3, 2) + "|42|42|new|<script>alert(1)</script> &amp; \"quoted\"",
-      "file|ESC^[[2J.ZP|128|128|13-45-93|None|0|0|old|bell^G and cr^M here",
+      "file|ESC^[[2J.ZP|128|128|13-45-93|None|0|0|old|bell^G and cr^M here ^\\n^\\\"^\\",
       "file|CAF\u00e9.ZIP|256|256|02-29-92|1992-02-29|0|300|old|Caf\u00e9 \u2591\u2592\u2593 box \u2500",
       "file|OLD.ZIP|384|384|02-29-93|None|7|7|old|Plain",
       "area|2|Empty|0|0|0|0",
@@ -96,6 +99,77 @@ TEST_F(ExportsRun, TheListsAreTheSameWithAndWithoutExports) {
   EXPECT_EQ(Read("FList.txt"), list);
   EXPECT_EQ(Read("C:\\BBS\\TOP10.MSG"), msg);
   EXPECT_EQ(Read("C:\\BBS\\TOP10.CLR"), clr);
+}
+
+// One rule for a stored date, whoever reads it: the check names as no date
+// exactly the dates to which the JSON gives no iso_date and the page no
+// <time>, and a date is read as the new-file mark reads it (by position, the
+// separators not read, a pair with a leading space a number).
+TEST_F(ExportsRun, TheCheckTheJsonAndThePageFollowOneDateRule) {
+  const std::string yesterday = quorvane_fixtures::DateDaysAgo(1);
+  std::string yesterday_odd = yesterday;  // separators the rule does not read
+  yesterday_odd[2] = 'V';
+  yesterday_odd[5] = 'G';
+  const std::string yesterday_iso =
+      "20" + yesterday.substr(6, 2) + "-" + yesterday.substr(0, 2) + "-" + yesterday.substr(3, 2);
+  struct DateCase {
+    std::string stored;
+    std::string iso;  // "" for no date
+    bool is_new = false;
+  };
+  const std::vector<DateCase> dates = {
+      {"12/14/00", "2000-12-14"},
+      {"08V25G93", "1993-08-25"},
+      {" 7-04-93", "1993-07-04"},
+      {"02-29-92", "1992-02-29"},
+      {yesterday_odd, yesterday_iso, true},
+      {"02-29-93", ""},
+      {"13-45-93", ""},
+      {"04-31-93", ""},
+      {"7 -04-93", ""},
+      {"        ", ""},
+      {"00-10-93", ""},
+  };
+  std::vector<quorvane_fixtures::FileEntry> files;
+  for (std::size_t i = 0; i < dates.size(); ++i)
+    files.push_back({"D" + std::to_string(i) + ".ZIP", "d", 1, 1, dates[i].stored});
+  Install(Board(files));
+
+  const auto check = Run({"--check"});
+  ASSERT_EQ(check.exit_code, 0) << check.out;
+  const auto run = Run({"AUTO", "--json", "list.json", "--html", "list.html"});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  const auto json = ReadExport("json", dir / "list.json");
+  ASSERT_EQ(json.exit_code, 0) << json.err;
+  const auto page = ReadExport("dom", dir / "list.html");
+  ASSERT_EQ(page.exit_code, 0) << page.err;
+  const auto has_line = [](const std::string& text, const auto& fits) {
+    for (const std::string& line : Lines(text))
+      if (fits(line)) return true;
+    return false;
+  };
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    const DateCase& d = dates[i];
+    const std::string name = "D" + std::to_string(i) + ".ZIP";
+    const bool is_date = !d.iso.empty();
+    SCOPED_TRACE("\"" + d.stored + "\"");
+    EXPECT_EQ(has_line(check.out,
+                       [&](const std::string& line) {
+                         return line.starts_with("warning: ") && line.find("(\"" + name + "\")") != std::string::npos &&
+                                line.find("date \"" + d.stored + "\" is not a date") != std::string::npos;
+                       }),
+              !is_date)
+        << check.out;
+    const std::string mark = d.is_new ? "new" : "old";
+    const std::string json_line =
+        "file|" + name + "|128|128|" + d.stored + "|" + (is_date ? d.iso : "None") + "|1|1|" + mark + "|d";
+    EXPECT_TRUE(has_line(json.out, [&](const std::string& line) { return line == json_line; })) << json.out;
+    // The page shows a stored date as it stands (the reader takes a cell's
+    // text with its spaces squeezed).
+    const std::string shown = is_date ? d.iso : d.stored == "        " ? "" : d.stored;
+    const std::string row = "row area-1 " + name + (d.is_new ? " new" : "") + "|128|" + shown + "|1|d";
+    EXPECT_TRUE(has_line(page.out, [&](const std::string& line) { return line == row; })) << page.out;
+  }
 }
 
 struct StopCase {

@@ -47,7 +47,8 @@ inline void AddHostileAreas(quorvane_fixtures::Installation& installation) {
        10,
        {
            {"HOSTILE.ZIP", "<script>alert(1)</script> &amp; \"quoted\"", 42, 8, quorvane_fixtures::DateDaysAgo(1)},
-           {"ESC\x1b[2J.ZP", "bell\x07 and cr\r here", 0, 1, "13-45-93"},
+           // 1Ch shows as a caret and a backslash, which must not start an escape.
+           {"ESC\x1b[2J.ZP", "bell\x07 and cr\r here \x1cn\x1c\"\x1c", 0, 1, "13-45-93"},
            {"CAF\x82.ZIP", "Caf\x82 \xB0\xB1\xB2 box \xC4", 300, 2, "02-29-92"},
            {"OLD.ZIP", "Plain", 7, 3, "02-29-93"},
        }});

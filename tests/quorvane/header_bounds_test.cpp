@@ -107,6 +107,19 @@ TEST_F(HeaderBounds, AHeaderOfExactlyOneMibIsCopied) {
   EXPECT_TRUE(Read("FList.txt").starts_with(header.substr(0, header.rfind("\r\n") + 2)));
 }
 
+// The bound is on the text, which a 1Ah ends: what follows it is not read,
+// and a 1Ah right after 1 MiB of text ends it within the bound.
+TEST_F(HeaderBounds, AHeaderTextEndedBy1AhIsCopiedWhateverFollows) {
+  for (const std::size_t text_bytes : {std::size_t{9}, kMiB}) {
+    const std::string text = HeaderOf(text_bytes);
+    fixtures::WriteFile(dir / kHeaderHost, text + "\x1a" + std::string(2 * kMiB, 'x'));
+    const auto r = Run();
+    ASSERT_EQ(r.exit_code, 0) << text_bytes << " bytes: " << r.out << r.err;
+    EXPECT_TRUE(Read("FList.txt").starts_with(text.substr(0, text.rfind("\r\n") + 2))) << text_bytes;
+    EXPECT_EQ(Read("FList.txt").find('x'), std::string::npos) << "nothing after the 1Ah is copied";
+  }
+}
+
 TEST_F(HeaderBounds, APipeWhoseWriterNeverStopsStopsTheRunAndKeepsYesterdaysLists) {
   MakeHeaderPipe();
   const auto yesterday = Snapshot();

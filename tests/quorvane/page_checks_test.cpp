@@ -22,7 +22,8 @@ class PageChecks : public QuorvaneRun {
 
   void WritePage() {
     quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
-    installation.header_text = "Welcome to \x1b[1mThe Board\x1b[0m </pre><b>&amp;</b>\r\n";
+    // It begins with an empty line, which a parser would drop right after <pre>.
+    installation.header_text = "\r\nWelcome to \x1b[1mThe Board\x1b[0m </pre><b>&amp;</b>\r\n\x1c\r\n";
     exports_test::AddHostileAreas(installation);
     Install(installation);
     page = dir / "list.html";
@@ -40,12 +41,17 @@ TEST_F(PageChecks, TidyFindsNothingToSay) {
   EXPECT_EQ(r.err, "");
 }
 
+// html5lib's tree: the header text line by line, its empty first line too.
 TEST_F(PageChecks, Html5libParsesItStrictly) {
   const auto probe = testsupport::RunProgram({{exports_test::Python(), "-c", "import html5lib"}, {}, {}, "", {}});
   if (probe.exit_code != 0) BBS_SKIP_UNPROVIDED("python3-html5lib is not installed (scripts/install-deps web)");
   WritePage();
   const auto r = ReadExport("html5lib", page);
-  EXPECT_EQ(r.out, "valid\n") << r.err;
+  EXPECT_EQ(r.out, "valid\n"
+                   "banner|\n"
+                   "banner|Welcome to ^[[1mThe Board^[[0m </pre><b>&amp;</b>\n"
+                   "banner|^\\\n")
+      << r.err;
 }
 
 TEST_F(PageChecks, ChromiumBuildsTheRowsLinksAndMarksAsText) {
@@ -72,9 +78,12 @@ TEST_F(PageChecks, ChromiumBuildsTheRowsLinksAndMarksAsText) {
   const std::string yesterday = quorvane_fixtures::DateDaysAgo(1);
   const std::string iso = "20" + yesterday.substr(6, 2) + "-" + yesterday.substr(0, 2) + "-" + yesterday.substr(3, 2);
   const std::vector<std::string> expected = {
+      "banner|",
+      "banner|Welcome to ^[[1mThe Board^[[0m </pre><b>&amp;</b>",
+      "banner|^\\",
       "mark area-1",
       "row area-1 HOSTILE.ZIP new|1,024|" + iso + "|42|<script>alert(1)</script> &amp; \"quoted\"",
-      "row area-1 ESC^[[2J.ZP|128|13-45-93|0|bell^G and cr^M here",
+      "row area-1 ESC^[[2J.ZP|128|13-45-93|0|bell^G and cr^M here ^\\n^\\\"^\\",
       "row area-1 CAF\u00e9.ZIP|256|1992-02-29|0|Caf\u00e9 \u2591\u2592\u2593 box \u2500",
       "row area-1 OLD.ZIP|384|02-29-93|7|Plain",
       "row area-3 DOOM.ZIP|12,800|1993-12-10|255|Doom",

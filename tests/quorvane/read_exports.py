@@ -3,8 +3,10 @@
 fact a line, for the tests to compare with the installation they made.
 
   read_exports.py json FILE      the JSON document, through the json module
-  read_exports.py html5lib FILE  the page, parsed strictly as HTML5
-  read_exports.py dom FILE       the DOM a browser built (chromium --dump-dom)
+  read_exports.py html5lib FILE  the page, parsed strictly as HTML5, and its
+                                 header text (the banner) line by line
+  read_exports.py dom FILE       the DOM a browser built (chromium --dump-dom):
+                                 the banner's lines, the rows, links and marks
   read_exports.py utf8 FILE LIST whether FILE is LIST (FList.txt) in UTF-8, as
                                  Python's own cp437 codec reads it, with control
                                  bytes other than the line ends in caret form
@@ -40,8 +42,18 @@ def show_json(path):
 def check_html5lib(path):
     import html5lib  # python3-html5lib
     with open(path, "rb") as f:
-        html5lib.HTMLParser(strict=True).parse(f)  # raises at the first parse error
+        tree = html5lib.HTMLParser(strict=True).parse(f)  # raises at the first parse error
     print("valid")
+    for pre in tree.iter("{http://www.w3.org/1999/xhtml}pre"):
+        if "banner" in pre.get("class", "").split():
+            for line in banner_lines("".join(pre.itertext())):
+                print(line)
+
+
+def banner_lines(text):
+    """The header text as a parser built it, a line each (the page ends every
+    header line with a line end)."""
+    return ["banner|" + line for line in text.split("\n")[:-1]]
 
 
 class Dom(HTMLParser):
@@ -55,6 +67,7 @@ class Dom(HTMLParser):
         self.cells = None
         self.text = None
         self.link = None
+        self.banner = None
         self.out = []
 
     def inside(self, tag, **attrs):
@@ -77,6 +90,8 @@ class Dom(HTMLParser):
             self.text = ""
         if tag == "a" and self.inside("nav", id="index"):
             self.link = [attrs.get("href"), ""]
+        if tag == "pre" and "banner" in attrs.get("class", "").split():
+            self.banner = ""
         if tag == "strong" and "mark" in attrs.get("class", "").split():
             self.out.append("mark " + (self.section or "?"))
         if tag not in ("meta", "br", "hr", "input", "link", "img"):
@@ -100,8 +115,13 @@ class Dom(HTMLParser):
             self.link = None
         if tag == "section":
             self.section = None
+        if tag == "pre" and self.banner is not None:
+            self.out.extend(banner_lines(self.banner))
+            self.banner = None
 
     def handle_data(self, data):
+        if self.banner is not None:
+            self.banner += data
         if self.text is not None:
             self.text += data
         if self.link is not None:

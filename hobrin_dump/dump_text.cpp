@@ -7,9 +7,7 @@
 
 namespace hobrin_dump {
 
-std::string ReadableUtf8(std::string_view cp437) {
-  return common::Cp437TextToUtf8(common::EscapeControlBytes(cp437));
-}
+std::string ReadableUtf8(std::string_view cp437) { return common::Cp437TextToUtf8(common::EscapeControlBytes(cp437)); }
 
 std::string JsonString(std::string_view utf8) {
   std::string out = "\"";

@@ -37,7 +37,8 @@ std::string RecordJson(std::size_t number, const hobrin::HistoryRecord& r) {
 std::string HistoryJson(const std::string& file, std::size_t first, const std::vector<hobrin::HistoryRecord>& records,
                         std::size_t partial_bytes) {
   std::string out = "{" + Field("file", FileJson(file)) + "\"records\": [";
-  for (std::size_t i = 0; i < records.size(); ++i) out += (i == 0 ? "\n  " : ",\n  ") + RecordJson(first + i, records[i]);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    out += (i == 0 ? "\n  " : ",\n  ") + RecordJson(first + i, records[i]);
   out += records.empty() ? "], " : "\n], ";
   return out + Field("partial_record_bytes", std::to_string(partial_bytes), true) + "}\n";
 }
@@ -46,7 +47,8 @@ std::string LastCallJson(const std::string& file, const hobrin::LastCallBlock& b
   return "{" + Field("file", FileJson(file)) + "\"last_call\": {" +
          Field("name", JsonString(ReadableUtf8(block.CallerName.view()))) +
          Field("from", JsonString(ReadableUtf8(block.CallerCity.view()))) +
-         Field("phone_groups", "[" + std::to_string(block.PhoneGroupA) + ", " + std::to_string(block.PhoneGroupB) + "]") +
+         Field("phone_groups",
+               "[" + std::to_string(block.PhoneGroupA) + ", " + std::to_string(block.PhoneGroupB) + "]") +
          Field("call_time", std::to_string(block.CallTime)) +
          Field("call_time_local", JsonString(LocalTimeText(block.CallTime)), true) + "}}\n";
 }

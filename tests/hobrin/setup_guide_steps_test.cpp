@@ -90,11 +90,18 @@ class GuideFirstSteps : public ::testing::Test {
     board.areas.push_back({"Utilities", "UTILS", "C:\\BBS\\FILES\\", 0, {{"PKZ204G.EXE", "Packer", 12, 200}}});
     quorvane_fixtures::WriteInstallation(board, {list, drive_c});
     hobrin_fixtures::Installation calls;
-    hobrin_fixtures::Caller caller;
-    caller.name = kCallerName;
-    calls.door_sys = hobrin_fixtures::StandardDoorSys(caller);
+    calls.door_sys.reset();  // before the first call: the BBS writes it at each call
     calls.history.push_back(hobrin_fixtures::MailCallRecord({}));
     hobrin_fixtures::WriteInstallation(calls, {node, drive_c});
+    fs::create_directories(node);
+  }
+
+  // A call comes in: the BBS, as root with a umask of 027, writes door.sys.
+  void BbsWritesDoorSys() const {
+    hobrin_fixtures::Caller caller;
+    caller.name = kCallerName;
+    WriteFile(node / "door.sys", hobrin_fixtures::DoorSysText(hobrin_fixtures::StandardDoorSys(caller)));
+    ::chmod((node / "door.sys").c_str(), 0640);
   }
 
   // Owned by root, files 0640 and folders 0750: nothing for anyone else.
@@ -204,6 +211,7 @@ TEST_F(GuideFirstSteps, GiveTheJobsUserExactlyTheAccessItNeeds) {
   for (const auto& p : read_only) script += "test ! -w '" + p.string() + "' || echo 'may write " + p.string() + "'\n";
   script += "test -x '" + (bin / "call-hook").string() + "' || echo 'cannot run call-hook'\n";
   script += "test -x '" + (bin / "nightly-list").string() + "' || echo 'cannot run nightly-list'\n";
+  BbsWritesDoorSys();  // readable through the node folder's group, as written after the steps
   const auto r = AsJobsUser({"/bin/sh", "-c", script});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "") << "as the jobs' user after the guide's steps";
@@ -226,6 +234,11 @@ TEST_F(GuideFirstSteps, LetTheJobsRunAsTheUser) {
     EXPECT_EQ(r.out.find("error: "), std::string::npos) << r.out;
   }
 
+  // The first call: the node's folder gives door.sys the user's group.
+  BbsWritesDoorSys();
+  const auto node_check = Sh(checks[1]);
+  EXPECT_EQ(node_check.exit_code, 0) << node_check.out << node_check.err;
+  EXPECT_NE(node_check.out.find("hobrin --check: "), std::string::npos) << node_check.out;
   const auto history_before = HistoryCount();
   const auto on = AsJobsUser({(bin / "call-hook").string(), "logon", "1"});
   EXPECT_EQ(on.exit_code, 0) << on.out << on.err;

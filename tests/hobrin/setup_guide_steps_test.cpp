@@ -55,10 +55,7 @@ std::vector<std::string> ShellBlocks(const std::string& part) {
 }
 
 // The script block of the guide that starts with `first_lines`.
-std::string GuideScript(const std::string& first_lines) {
-  const std::string script = GuidePart(first_lines, "```");
-  return script;
-}
+std::string GuideScript(const std::string& first_lines) { return GuidePart(first_lines, "```"); }
 
 const char kCallerName[] = "J\x9aRGEN M\x9aLLER";  // CP437: JÜRGEN MÜLLER
 
@@ -141,7 +138,7 @@ class GuideFirstSteps : public ::testing::Test {
     return fs::exists(logs / name) ? ReadFile(logs / name) : std::string("(no log)");
   }
   std::int64_t HistoryCount() const {
-    return static_cast<std::int64_t>(fs::file_size(drive_c / "FD" / "inbound.his")) / hobrin::kHistoryRecordSize;
+    return static_cast<std::int64_t>(fs::file_size(drive_c / "FD" / "inbound.his") / hobrin::kHistoryRecordSize);
   }
 
   // Steps 1 to 6 as the guide writes them, the jobs' scripts saved in

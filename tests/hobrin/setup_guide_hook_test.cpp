@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hobrin_run.h"
+#include "tests/hobrin/setup_guide_text.h"
 
 namespace {
 
@@ -15,20 +16,10 @@ namespace fs = std::filesystem;
 using fixtures::ReadFile;
 using fixtures::WriteFile;
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
+using guidetest::Replaced;
 
 // The script block that starts with the hook's own first two lines.
-std::string GuideHookScript() {
-  const std::string guide = ReadFile(testsupport::SourceDir() / "docs" / "setup.md");
-  const std::size_t start = guide.find("#!/bin/sh\n# /srv/bbs/bin/call-hook");
-  if (start == std::string::npos) return "";
-  const std::size_t end = guide.find("```", start);
-  return guide.substr(start, end - start);
-}
+std::string GuideHookScript() { return guidetest::GuideScript("#!/bin/sh\n# /srv/bbs/bin/call-hook"); }
 
 class GuideHook : public HobrinRun {
  protected:

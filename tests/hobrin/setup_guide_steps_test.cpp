@@ -18,6 +18,7 @@
 #include "fixtures/support/file_bytes.h"
 #include "fixtures/support/scratch_dir.h"
 #include "hobrin/history_records.h"
+#include "tests/hobrin/setup_guide_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/text_lines.h"
 #include "tests/support/unprivileged.h"
@@ -28,34 +29,10 @@ namespace fs = std::filesystem;
 using fixtures::ReadFile;
 using fixtures::WriteFile;
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-// The text of docs/setup.md from the line `from` up to the line `to`.
-std::string GuidePart(const std::string& from, const std::string& to) {
-  const std::string guide = ReadFile(testsupport::SourceDir() / "docs" / "setup.md");
-  const std::size_t start = guide.find(from);
-  if (start == std::string::npos) return "";
-  return guide.substr(start, guide.find(to, start) - start);
-}
-
-// The ```sh blocks of a part of the guide, in order.
-std::vector<std::string> ShellBlocks(const std::string& part) {
-  std::vector<std::string> blocks;
-  for (std::size_t at = part.find("```sh\n"); at != std::string::npos; at = part.find("```sh\n", at)) {
-    at += 6;
-    const std::size_t end = part.find("```", at);
-    blocks.push_back(part.substr(at, end - at));
-    at = end + 3;
-  }
-  return blocks;
-}
-
-// The script block of the guide that starts with `first_lines`.
-std::string GuideScript(const std::string& first_lines) { return GuidePart(first_lines, "```"); }
+using guidetest::GuidePart;
+using guidetest::GuideScript;
+using guidetest::Replaced;
+using guidetest::ShellBlocks;
 
 const char kCallerName[] = "J\x9aRGEN M\x9aLLER";  // CP437: JÜRGEN MÜLLER
 

@@ -32,7 +32,7 @@ std::string UsageText() {
          "the program file.\n"
          "\n"
          "Manual: man hobrin. Setup guide: " +
-         platform::InstalledDocument("setup.md") + "\n";
+         platform::DocumentMention("setup.md") + "\n";
 }
 
 std::string VersionText() {

@@ -191,7 +191,11 @@ Result<int> StagedOutputs::StageHost(const std::string& host_path, mode_t mode_i
     mode &= ~mask;
   }
 
-  if (auto missing = MissingFolder(s.target, s.shown)) return *missing;
+  if (auto missing = MissingFolder(s.target, s.shown)) {
+    // The run's one line then tells the fix too; a check gives its own.
+    missing->reason += " (create it for the user who runs the lists, or name a file in a folder that exists)";
+    return *missing;
+  }
   RemoveLeftovers(DirectoryOf(s.target), FileNameOf(s.target));
   {
     // Made and listed for the signal handler in one step.

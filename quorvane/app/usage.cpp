@@ -38,7 +38,7 @@ std::string UsageText() {
          "else the number of the run-time error report.\n"
          "\n"
          "Manual: man quorvane. Setup guide: " +
-         platform::InstalledDocument("setup.md") + "\n";
+         platform::DocumentMention("setup.md") + "\n";
 }
 
 std::string VersionText() {

@@ -286,7 +286,9 @@ class Check {
                      : "cannot be written: " + refused->reason,
                "a run writes all the lists or none: it stops with Runtime error " + std::to_string(refused->error) +
                    " and leaves the earlier lists as they are",
-               platform::FixForName(name, fix));
+               platform::FixForName(name, refused->error == platform::dos_error::kPathNotFound
+                                              ? "create its folder for the user who runs the lists, or " + fix
+                                              : fix));
   }
 
   // An export is a host path, staged as the lists are.
@@ -296,7 +298,10 @@ class Check {
     out_.Error("not writable", host_path, std::string(word) + " file cannot be written: " + refused->reason,
                "a run writes all the lists and exports or none: it stops with Runtime error " +
                    std::to_string(refused->error) + " and leaves the earlier ones as they are",
-               "name another file, or let its folder be written");
+               refused->error == platform::dos_error::kPathNotFound
+                   ? "create its folder for the user who runs the lists (install -d -o USER FOLDER), or name another "
+                     "file"
+                   : "name another file, or let its folder be written");
   }
 
   CheckResult& result_;

@@ -1,6 +1,10 @@
 #include "quorvane/shell/list_shell.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <string>
 
 #include "platform/clock.h"
 #include "quorvane/core/generate_lists.h"
@@ -25,6 +29,23 @@ std::string GoDoneText(int exports) {
   std::snprintf(text, sizeof text, "%s written at %02u:%02u:%02u  \xB3  ~F10~ Menu  ~Alt-X~ Quit", what, t.hour,
                 t.minute, t.second);
   return text;
+}
+
+// Saving the settings gives no sign either: the status line says what was
+// saved where. The folder is the host's (the current directory, where
+// FList.cnf lives), its tail kept where it is too long for the line, and
+// shown in plain ASCII (a "~" would mark a hot letter there).
+std::string SavedText() {
+  constexpr std::size_t kRoom = 24;
+  char cwd[PATH_MAX];
+  std::string folder = ::getcwd(cwd, sizeof cwd) != nullptr ? cwd : "the current directory";
+  if (folder.size() > kRoom) folder = "..." + folder.substr(folder.size() - (kRoom - 3));
+  for (char& c : folder)
+    if (c < 0x20 || c > 0x7E || c == '~') c = '?';
+  const platform::DosTime t = platform::GetDateTime().time;
+  char when[16];
+  std::snprintf(when, sizeof when, "%02u:%02u:%02u", t.hour, t.minute, t.second);
+  return "FList.cnf saved in " + folder + " at " + when + "  \xB3  ~F10~ Menu  ~Alt-X~ Quit";
 }
 
 int CountOf(const ExportFiles& e) {
@@ -60,10 +81,10 @@ std::unique_ptr<tui::StatusLine> ListShell::InitStatusLine(tui::Rect r) {
 }
 
 void ListShell::HandleEvent(tui::Event& event) {
-  // What the last Go did stands until the next command.
-  if (event.kind == tui::kEvCommand && go_reported_) {
+  // What the last Go or save did stands until the next command.
+  if (event.kind == tui::kEvCommand && reported_) {
     if (TheStatusLine()) TheStatusLine()->SetItemText(0, 0, StatusText());
-    go_reported_ = false;
+    reported_ = false;
   }
   Application::HandleEvent(event);
   if (event.kind != tui::kEvCommand) return;
@@ -74,6 +95,10 @@ void ListShell::HandleEvent(tui::Event& event) {
       break;
     case CommandConfigure:
       ConfigDialog(*this);
+      if (TheStatusLine()) {
+        TheStatusLine()->SetItemText(0, 0, SavedText());
+        reported_ = true;
+      }
       ClearEvent(event);
       break;
     case CommandGo:
@@ -81,7 +106,7 @@ void ListShell::HandleEvent(tui::Event& event) {
       generate_();
       if (TheStatusLine()) {
         TheStatusLine()->SetItemText(0, 0, GoDoneText(exports_));
-        go_reported_ = true;
+        reported_ = true;
       }
       ClearEvent(event);
       break;

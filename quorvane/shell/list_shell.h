@@ -21,14 +21,14 @@ class ListShell : public tui::Application {
   std::unique_ptr<tui::StatusLine> InitStatusLine(tui::Rect r) override;
   // The framework's handling first (quit ends the loop there), then About,
   // Configure and Go, each marked handled once it has finished. After Go the
-  // status line tells which files were written and when, until the next
-  // command.
+  // status line tells which files were written and when, after Configure
+  // that FList.cnf was saved and in which folder, until the next command.
   void HandleEvent(tui::Event& event) override;
 
  private:
   std::function<void()> generate_;
-  bool go_reported_ = false;
-  int exports_ = 0;  // how many exports Go writes, for the status line
+  bool reported_ = false;  // the status line tells what Go or Configure did
+  int exports_ = 0;        // how many exports Go writes, for the status line
 };
 
 }  // namespace quorvane

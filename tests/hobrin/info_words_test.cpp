@@ -128,7 +128,8 @@ TEST(HobrinInfoWords, AnAnswerThatCannotBeWrittenFailsWith101) {
 
 // Both programs' --help name the setup guide of the installation that runs:
 // an installation under another prefix than the build's finds its own, and
-// a copy with no documentation beside it names where the build put it.
+// a copy with no documentation beside it names where the build put it, or
+// says that this host has none.
 struct GuideCase {
   const char* what;
   const char* program;
@@ -150,7 +151,13 @@ TEST_P(HelpNamesTheGuide, OfTheInstallationThatRuns) {
   }
   const auto r = testsupport::RunProgram({{(bin / c.program).string(), "--help"}, {}, {}, "", dir / ""});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  const std::string named = c.docs_beside ? guide.string() : std::string(common::kDocDir) + "/setup.md";
+  // Copied alone, it names the build's place where the guide is there, and
+  // never a path that does not exist.
+  const fs::path built = fs::path(std::string(common::kDocDir)) / "setup.md";
+  const std::string named = c.docs_beside                ? guide.string()
+                            : fs::is_regular_file(built) ? built.string()
+                                                         : "not on this host (setup.md, installed with the package's "
+                                                           "documentation)";
   EXPECT_NE(r.out.find("Setup guide: " + named + "\n"), std::string::npos) << r.out;
 }
 

@@ -269,7 +269,7 @@ const CheckCase kCases[] = {
      "error: nowhere/files.html",
      "--html file cannot be written: its folder does not exist; a run writes all the lists and exports or none: it "
      "stops with Runtime error 3",
-     "",
+     "create its folder for the user who runs the lists (install -d -o USER FOLDER), or name another file",
      false,
      {"--html", "nowhere/files.html"}},
     {"export_naming_a_list",

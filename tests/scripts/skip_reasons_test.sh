@@ -2,7 +2,7 @@
 # scripts/skip-reasons on a CTest JUnit report holding each kind of skip: a
 # GTEST_SKIP with its reason (two lines, XML escapes), a skip by return code
 # with its one line of output, one with no output at all; passed and failed
-# tests are not listed.
+# tests are not listed, only counted (--counts).
 set -eu
 script=$1
 dir=$(mktemp -d)
@@ -49,6 +49,9 @@ Skipped tests and why:
 3 tests skipped
 TXT
 diff -u "$dir/expected" "$dir/out"
+# The counts scripts/test sums up: passed, failed, skipped.
+counted=$("$script" --counts "$dir/junit.xml")
+[ "$counted" = "1 1 3" ] || { echo "counted \"$counted\", not \"1 1 3\""; exit 1; }
 # Nothing skipped: nothing printed.
 sed -i 's/status="notrun"/status="run"/' "$dir/junit.xml"
 "$script" "$dir/junit.xml" >"$dir/out"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "quorvane/shell/shell_commands.h"
@@ -92,6 +93,26 @@ TEST_F(ShellHarness, StatusLineTellsWhatGoWroteUntilTheNextCommand) {
   shell.HandleEvent(again);
   shell.Redraw();
   EXPECT_NE(Row(24).find("written at "), std::string::npos) << "each Go tells again: " << Row(24);
+}
+
+// Configure saves FList.cnf however the dialog closes; the status line then
+// says so, and where, until the next command.
+TEST_F(ShellHarness, StatusLineTellsWhereConfigureSavedTheSettings) {
+  screen.PushKey(tui::kKbEsc);  // closes the dialog: FList.cnf is saved
+  tui::Event configure = tui::Event::Command(quorvane::CommandConfigure);
+  shell.HandleEvent(configure);
+  shell.Redraw();
+  ASSERT_EQ(FileBytes().size(), 210u) << "the dialog saved FList.cnf";
+  std::string folder = std::filesystem::current_path().string();
+  if (folder.size() > 24) folder = "..." + folder.substr(folder.size() - 21);
+  EXPECT_TRUE(std::regex_search(Row(24), std::regex("^ FList\\.cnf saved in ([^ ]+) at [0-2][0-9]:[0-5][0-9]:[0-5][0-9]"
+                                                    "  \u2502  F10 Menu  Alt-X Quit")))
+      << Row(24);
+  EXPECT_NE(Row(24).find(" saved in " + folder + " at "), std::string::npos) << folder << "\n" << Row(24);
+  tui::Event go = tui::Event::Command(quorvane::CommandGo);
+  shell.HandleEvent(go);
+  shell.Redraw();
+  EXPECT_EQ(Row(24).find("saved"), std::string::npos) << "the next command gives the line back: " << Row(24);
 }
 
 struct CommandCase {

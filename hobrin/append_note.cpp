@@ -4,7 +4,8 @@
 
 #include "common/line_reader.h"
 #include "platform/atomic_file.h"
-#include "platform/file_delete.h"
+#include "platform/host_open.h"
+#include "platform/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
 
@@ -53,13 +54,34 @@ std::optional<AppendNote> ParseAppendNote(std::string_view text) {
 
 void WriteAppendNote(const std::string& note_name, const AppendNote& note) {
   const std::string text = AppendNoteText(note);
-  if (auto failure =
-          platform::ReplaceFileAtomically(note_name,
-                                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  platform::RecordFile file;
+  std::optional<platform::Failure> failure = file.TryOpen(note_name, text.size());
+  if (failure && failure->error == platform::dos_error::kFileNotFound) {
+    // The first note of an installation makes the file, whole; every later
+    // one is written into it, so the user of the runs needs leave to write
+    // that file alone, not FrontDoor's folder.
+    failure = platform::ReplaceFileAtomically(note_name, bytes);
+    if (!failure) return;
+  } else if (!failure) {
+    // The note is on the disk before the append begins, so a crash that
+    // cuts this write short comes with no appended bytes for it to match.
+    failure = file.TryWrite(bytes);
+    if (!failure) failure = file.TryTruncate(static_cast<std::int64_t>(text.size()));
+    if (!failure) failure = file.TrySync();
+  }
+  if (failure) {
     failure->reason += "; nothing was written to FrontDoor's files (the note lets a run after a power cut mend a "
-                       "record cut short; let the BBS's user create files in the FrontDoor folder)";
+                       "record cut short; let the BBS's user read and write " +
+                       note_name + ", or create it in FrontDoor's folder)";
     platform::RunError(std::move(*failure));
   }
+}
+
+std::optional<platform::Failure> AppendNoteRefusal(const std::string& note_name) {
+  if (auto refused = platform::ReadWriteRefusal(note_name)) return refused;
+  // Writable where it is, or (not there yet) made in FrontDoor's folder.
+  return platform::CreateRefusal(note_name);
 }
 
 std::optional<AppendNote> ReadAppendNote(const std::string& note_name) {
@@ -72,7 +94,13 @@ std::optional<AppendNote> ReadAppendNote(const std::string& note_name) {
   return ParseAppendNote(text);
 }
 
-void RemoveAppendNote(const std::string& note_name) { (void)platform::TryDeleteFile(note_name); }
+void RemoveAppendNote(const std::string& note_name) {
+  platform::RecordFile file;
+  if (file.TryOpen(note_name, 1)) return;
+  // An empty note notes nothing; one left as it was matches nothing once
+  // the history holds the record whole.
+  if (!file.TryTruncate(0)) (void)file.TrySync();
+}
 
 std::optional<std::int64_t> OwnTornTail(const AppendNote& note, std::int64_t size, std::span<const std::uint8_t> tail) {
   const auto record = static_cast<std::int64_t>(kHistoryRecordSize);

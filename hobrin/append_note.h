@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "hobrin/history_records.h"
+#include "platform/failure.h"
 
 namespace hobrin {
 
@@ -31,12 +32,18 @@ std::string AppendNoteText(const AppendNote& note);
 // The note read back from its text; nothing for a text that is no note.
 std::optional<AppendNote> ParseAppendNote(std::string_view text);
 
-// Writes the note beside inbound.his and waits until it is on the disk (a
-// new file renamed into place: never half a note). Throws platform::RunFailure.
+// Writes the note into its file beside inbound.his and waits until it is on
+// the disk. The first note makes the file (a new file renamed into place:
+// never half a note); every later one is written into it, so a run needs
+// leave to read and write that file, not to create files in FrontDoor's
+// folder. Throws platform::RunFailure.
 void WriteAppendNote(const std::string& note_name, const AppendNote& note);
-// The note left there, if one is and it can be read.
+// Whether WriteAppendNote would be refused, found without writing: the
+// failure when it would (for the check).
+std::optional<platform::Failure> AppendNoteRefusal(const std::string& note_name);
+// The note left there, if one is and it can be read (an empty file is none).
 std::optional<AppendNote> ReadAppendNote(const std::string& note_name);
-// Removes it; one that cannot be removed is looked at again by the next run
+// Empties it; one that cannot be emptied is looked at again by the next run
 // and matches nothing once the history has grown past it.
 void RemoveAppendNote(const std::string& note_name);
 

@@ -189,11 +189,12 @@ class Check {
     }
     Dates(file, name);
     // A remote logon notes its record beside the history before appending it.
-    if (const auto refused = platform::StagedOutputs::WouldRefuse(AppendNoteName(fd_path)))
-      out_.Error("not writable", std::string(fd_path), refused->reason,
+    if (const auto refused = AppendNoteRefusal(AppendNoteName(fd_path)))
+      out_.Error("not writable", AppendNoteName(fd_path), refused->reason,
                  "a remote logon stops with Runtime error " + std::to_string(refused->error) +
                      " before it writes to FrontDoor's files (it notes its record there first)",
-                 "let hobrin's user create files in FrontDoor's folder (chmod u+w on it)");
+                 "let hobrin's user read and write that file, or create it once in FrontDoor's folder (touch it, "
+                 "then give it the owner or group of inbound.his)");
     const platform::LockProbe lock = platform::ProbeLock(file.Descriptor());
     if (lock.held)
       out_.Warning("locked", name, lock.reason,

@@ -1,8 +1,9 @@
 // The whole of a Hobrin logon or logoff run on a scratch node made from the
 // input, run as a child with a time limit. Afterwards inbound.his is a whole
 // number of records with at most one record added or rewritten, lastcall.fd
-// has its length and changed at most in its first 84 bytes, only those two
-// and the node's state file were touched, nothing outside the installation
+// has its length and changed at most in its first 84 bytes, only those two,
+// the note beside the history (empty after a run that ended well) and the
+// node's state file were touched, nothing outside the installation
 // was created or changed, and the run ended with code 0 or its error report.
 //
 // Input sections (see fuzz/support/sections.h): 'F' and 'P' the FrontDoor and
@@ -124,6 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Check(was != before.end() && now != after.end(), "FrontDoor's files are never made or removed");
       if (name.ends_with("inbound.his")) CheckHistory(was->second, now->second);
       if (name.ends_with("lastcall.fd")) CheckLastCall(was->second, now->second);
+      return true;
+    }
+    // The note of a record being appended, made once beside the history: a
+    // run that ended well leaves it empty.
+    if (name.ends_with("hobrin.int")) {
+      if (end.code == 0 && now != after.end()) fuzz::Check(now->second.empty(), "a run that ended well keeps no note");
       return true;
     }
     // The node's state file, in the current directory.

@@ -429,9 +429,22 @@ const CheckCase kCases[] = {
      kNode1,
      {},
      1,
-     "error: C:\\FD\\",
-     "its folder takes no new files (Permission denied); a remote logon stops with Runtime error 5 before it writes",
-     "chmod u+w",
+     "error: C:\\FD\\hobrin.int: Permission denied",
+     "a remote logon stops with Runtime error 5 before it writes",
+     "create it once in FrontDoor's folder",
+     true},
+    {"note_file_read_only",
+     {},
+     [](const fs::path& d) {
+       fixtures::WriteFile(d / "C/FD/hobrin.int", "");
+       ::chmod((d / "C/FD/hobrin.int").c_str(), 0444);
+     },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\hobrin.int: cannot be opened for reading and writing (Permission denied)",
+     "a remote logon stops with Runtime error 5 before it writes",
+     "let hobrin's user read and write that file",
      true},
     // After a logon: the file can be emptied in place, but the logoff that
     // ends by deleting it cannot.

@@ -153,13 +153,6 @@ class GuideFirstSteps : public ::testing::Test {
   }
   std::string check_lines_;
 
-  // Whether these programs still open the BBS's files for reading and
-  // writing although they only read them: then a user who may only read
-  // them cannot run the jobs, and quorvane's check says so in these words.
-  bool RecordFilesNeedWriting() const {
-    const auto r = AsJobsUser({(bin / "nightly-list").string(), "check"});
-    return r.out.find("as record files are opened for reading and writing") != std::string::npos;
-  }
 };
 
 // What the user may do after the steps: read the BBS's files, write only
@@ -175,7 +168,8 @@ TEST_F(GuideFirstSteps, GiveTheJobsUserExactlyTheAccessItNeeds) {
                                           bin / "hobrin",
                                           bin / "quorvane"};
   const std::vector<fs::path> writable = {
-      drive_c / "FD" / "inbound.his", drive_c / "FD" / "lastcall.fd", node, drive_c / "BBS" / "TOP10", list, www, logs};
+      drive_c / "FD" / "inbound.his", drive_c / "FD" / "lastcall.fd", drive_c / "FD" / "hobrin.int", node,
+      drive_c / "BBS" / "TOP10", list, www, logs};
   std::vector<fs::path> read_only = readable;
   for (const auto& folder : {drive_c, drive_c / "BBS", drive_c / "BBS" / "FILES", drive_c / "FD", bin})
     read_only.push_back(folder);
@@ -195,8 +189,6 @@ TEST_F(GuideFirstSteps, GiveTheJobsUserExactlyTheAccessItNeeds) {
 // The checks, a call and a night, as the user.
 TEST_F(GuideFirstSteps, LetTheJobsRunAsTheUser) {
   ASSERT_NO_FATAL_FAILURE(RunFirstSteps());
-  if (RecordFilesNeedWriting())
-    GTEST_SKIP() << "these programs open the BBS's files for writing, which the guide's user may only read";
   // Step 6: both checks, as the guide runs them, each alone.
   const std::vector<std::string> checks = testsupport::Lines(check_lines_);
   ASSERT_EQ(checks.size(), 2u) << check_lines_;
@@ -250,8 +242,6 @@ TEST_F(GuideFirstSteps, LetTheJobsRunAsTheUser) {
 // standard error for cron to mail, and keeps the lists it had.
 TEST_F(GuideFirstSteps, LogANightThatFails) {
   ASSERT_NO_FATAL_FAILURE(RunFirstSteps());
-  if (RecordFilesNeedWriting())
-    GTEST_SKIP() << "these programs open the BBS's files for writing, which the guide's user may only read";
   fs::remove_all(www);
   const auto night = AsJobsUser({(bin / "nightly-list").string()});
   EXPECT_EQ(night.exit_code, 3) << night.out << night.err << Log("quorvane.log");

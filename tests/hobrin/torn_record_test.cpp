@@ -72,7 +72,7 @@ TEST_P(TornRecord, OnlyItsOwnPartIsCutOff) {
     EXPECT_EQ(HistoryCount(), 3);
     EXPECT_EQ(Read(kHistory).substr(0, whole.size()), whole);
     EXPECT_EQ(HistoryAt(2).CallerName.view(), "JOHN SMITH (User #1)");
-    EXPECT_FALSE(Exists(kNote)) << "the note outlived the mend";
+    EXPECT_EQ(Read(kNote), "") << "the note outlived the mend";
     const auto logoff = Logoff("1994-03-07 10:10:00");
     EXPECT_EQ(logoff.exit_code, 0) << logoff.out << logoff.err;
     EXPECT_EQ(HistoryAt(2).OnlineSeconds, 600);

@@ -152,7 +152,6 @@ class GuideFirstSteps : public ::testing::Test {
     check_lines_ = Ours(steps[5]);
   }
   std::string check_lines_;
-
 };
 
 // What the user may do after the steps: read the BBS's files, write only
@@ -167,9 +166,14 @@ TEST_F(GuideFirstSteps, GiveTheJobsUserExactlyTheAccessItNeeds) {
                                           node / "door.sys",
                                           bin / "hobrin",
                                           bin / "quorvane"};
-  const std::vector<fs::path> writable = {
-      drive_c / "FD" / "inbound.his", drive_c / "FD" / "lastcall.fd", drive_c / "FD" / "hobrin.int", node,
-      drive_c / "BBS" / "TOP10", list, www, logs};
+  const std::vector<fs::path> writable = {drive_c / "FD" / "inbound.his",
+                                          drive_c / "FD" / "lastcall.fd",
+                                          drive_c / "FD" / "hobrin.int",
+                                          node,
+                                          drive_c / "BBS" / "TOP10",
+                                          list,
+                                          www,
+                                          logs};
   std::vector<fs::path> read_only = readable;
   for (const auto& folder : {drive_c, drive_c / "BBS", drive_c / "BBS" / "FILES", drive_c / "FD", bin})
     read_only.push_back(folder);

@@ -182,7 +182,12 @@ class PowerCut : public HobrinRun {
   }
 };
 
-TEST_F(PowerCut, DuringALogonLosesNoCallAndTheNextCallsWork) {
+// The first logon of an installation makes the note's file; every later one
+// writes into it.
+class PowerCutDuringALogon : public PowerCut, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PowerCutDuringALogon, LosesNoCallAndTheNextCallsWork) {
+  if (GetParam()) fixtures::WriteFile(Host("C:\\FD\\hobrin.int"), "");
   DiskFiles before, after;
   const auto states = RecordedRun(kLogon1, {"/O", "1"}, before, after);
   const std::string& old_history = Bytes(before, kHistory);
@@ -213,6 +218,9 @@ TEST_F(PowerCut, DuringALogonLosesNoCallAndTheNextCallsWork) {
     ExpectNextCallsWork(s, i, old_history, kAgain1, Low16(kLogon1));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Notes, PowerCutDuringALogon, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "the_note_made_before" : "the_first_note"; });
 
 TEST_F(PowerCut, DuringALogoffLeavesTheCallCorrectedOrCorrectable) {
   const auto logon = Logon(kLogon1);

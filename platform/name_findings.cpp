@@ -8,14 +8,14 @@
 namespace platform {
 
 std::string CannotOpenText(std::string_view dos_name, const std::string& reason) {
-  if (const auto drive = UnmappedDrive(dos_name))
-    return std::string("cannot be opened: drive ") + *drive + ": is not mapped";
+  if (const auto fault = FaultyDrive(dos_name)) return "cannot be opened: " + fault->what;
   return "cannot be opened: " + reason;
 }
 
 std::string FixForName(std::string_view dos_name, const std::string& fix) {
-  if (const auto drive = UnmappedDrive(dos_name))
-    return std::string("set DOSDRIVE_") + *drive + " to the host folder that is drive " + *drive + ":";
+  // The settings may be right: it is the drive that leads nowhere.
+  if (const auto fault = FaultyDrive(dos_name))
+    return "set " + fault->variable + " to the host folder that is drive " + fault->drive + ":";
   return fix;
 }
 

@@ -10,9 +10,11 @@
 
 namespace platform {
 
-// "cannot be opened: " and `reason`, or "...: drive X: is not mapped".
+// "cannot be opened: " and `reason`, or "...: drive X: is not mapped", or
+// "...: DOSDRIVE_X names /folder, which does not exist".
 std::string CannotOpenText(std::string_view dos_name, const std::string& reason);
-// `fix`, unless the name's drive is unmapped: then which DOSDRIVE_ to set.
+// `fix`, unless the name's drive leads to no host folder: then which
+// DOSDRIVE_ to set.
 std::string FixForName(std::string_view dos_name, const std::string& fix);
 // A warning when `dos_name` matches several host files but for letter case.
 void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findings& out);

@@ -278,10 +278,8 @@ class Check {
   void Output(const std::string& name, const std::string& fix) {
     const auto refused = platform::StagedOutputs::WouldRefuse(name);
     if (!refused) return;
-    const auto drive = platform::UnmappedDrive(name);
-    out_.Error("not writable", name,
-               drive ? "cannot be written: drive " + std::string(1, *drive) + ": is not mapped"
-                     : "cannot be written: " + refused->reason,
+    const auto drive = platform::FaultyDrive(name);
+    out_.Error("not writable", name, "cannot be written: " + (drive ? drive->what : refused->reason),
                "a run writes all the lists or none: it stops with Runtime error " + std::to_string(refused->error) +
                    " and leaves the earlier lists as they are",
                platform::FixForName(name, fix));

@@ -32,6 +32,13 @@ void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
 }
 
+// "{dir}" in a case's texts and variables stands for the scratch folder,
+// whose name the case cannot know.
+std::string Placed(std::string text, const fs::path& dir) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.string());
+  return text;
+}
+
 bool HasLine(const std::string& out, const std::string& start, const std::string& says, const std::string& fix) {
   for (const std::string& line : Lines(out))
     if (line.starts_with(start) && line.find(says) != std::string::npos && line.find(fix) != std::string::npos)
@@ -103,10 +110,13 @@ TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   const auto bytes = fixtures::SnapshotTree(dir.path());
   const auto times = fixtures::SnapshotTimes(dir.path());
 
-  const auto r = Check(c.words, c.env, as_nobody);
+  std::vector<std::string> env;
+  for (const std::string& e : c.env) env.push_back(Placed(e, dir.path()));
+  const auto r = Check(c.words, env, as_nobody);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
-  EXPECT_TRUE(HasLine(r.out, c.line_start, c.says, c.fix))
-      << "no line \"" << c.line_start << "...\" saying \"" << c.says << "\" in:\n"
+  const std::string says = Placed(c.says, dir.path());
+  EXPECT_TRUE(HasLine(r.out, c.line_start, says, Placed(c.fix, dir.path())))
+      << "no line \"" << c.line_start << "...\" saying \"" << says << "\" in:\n"
       << r.out;
   const auto lines = Lines(r.out);
   ASSERT_FALSE(lines.empty());
@@ -151,8 +161,8 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\BBS\\status.dat",
-     "cannot be opened: No such file; every logon and logoff stops here with Runtime "
-     "error 2",
+     "cannot be opened: No such file (no status.dat in {dir}/C/BBS/); every logon and logoff stops here with "
+     "Runtime error 2",
      "correct the BBS folder with hobrin /C"},
     {"status_short",
      {},
@@ -171,6 +181,36 @@ const CheckCase kCases[] = {
      "error: C:\\FD\\inbound.his",
      "cannot be opened: drive C: is not mapped",
      "set DOSDRIVE_C to the host folder that is drive C:"},
+    // Drive C: mapped to a folder the host does not have, or to a file: the
+    // stored folders are right, so the variable and its folder are the cause.
+    {"drive_folder_missing",
+     {},
+     {},
+     kNode1,
+     {"DOSDRIVE_C=/nonexistent"},
+     1,
+     "error: C:\\BBS\\status.dat",
+     "cannot be opened: DOSDRIVE_C names /nonexistent, which does not exist; every logon and logoff stops here with "
+     "Runtime error 3",
+     "set DOSDRIVE_C to the host folder that is drive C:"},
+    {"drive_folder_missing_for_the_history",
+     {},
+     {},
+     kNode1,
+     {"DOSDRIVE_C=/nonexistent"},
+     1,
+     "error: C:\\FD\\inbound.his",
+     "cannot be opened: DOSDRIVE_C names /nonexistent, which does not exist",
+     "set DOSDRIVE_C to the host folder that is drive C:"},
+    {"drive_folder_a_file",
+     {},
+     {},
+     kNode1,
+     {"DOSDRIVE_C={dir}/node/door.sys"},
+     1,
+     "error: C:\\FD\\lastcall.fd",
+     "cannot be opened: DOSDRIVE_C names {dir}/node/door.sys, which is not a folder",
+     "set DOSDRIVE_C to the host folder that is drive C:"},
     {"user_folder_missing",
      [](auto& s) { s.user_path = "C:\\USERS\\"; },
      [](const fs::path& d) { fs::remove_all(d / "C/USERS"); },
@@ -178,7 +218,7 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\USERS\\user.lst",
-     "cannot be opened: No such directory",
+     "cannot be opened: No such directory (no USERS in {dir}/C/)",
      "status.dat names it"},
     {"user_list_empty",
      [](auto& s) { s.users.clear(); },
@@ -203,7 +243,7 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\FD\\inbound.his",
-     "cannot be opened: No such file"},
+     "cannot be opened: No such file (no inbound.his in {dir}/C/FD/)"},
     {"history_in_two_letter_cases",
      {},
      [](const fs::path& d) { fs::copy_file(d / "C/FD/inbound.his", d / "C/FD/INBOUND.HIS"); },
@@ -262,7 +302,7 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\FD\\lastcall.fd",
-     "cannot be opened: No such file"},
+     "cannot be opened: No such file (no lastcall.fd in {dir}/C/FD/)"},
     {"drop_file_missing",
      [](auto& s) { s.door_sys.reset(); },
      {},
@@ -270,7 +310,8 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: door.sys",
-     "cannot be opened: No such file; a logon or logoff of node 1 stops with Runtime error 2"},
+     "cannot be opened: No such file (no door.sys in {dir}/node/, the current folder); a logon or logoff of node 1 "
+     "stops with Runtime error 2"},
     {"drop_file_bad_number",
      [](auto& s) { s.door_sys->lines[1] = "fast"; },
      {},
@@ -520,8 +561,6 @@ std::vector<AgreementCase> AgreementCases() {
     // The frozen clock's run cannot stand in another user; these rows agree
     // only where the tests run unprivileged.
     if (c.needs_non_root && testsupport::RunningAsRoot()) continue;
-    // The frozen clock's run maps drive C: itself.
-    if (!c.env.empty() && c.env[0].starts_with("DOSDRIVE_C")) continue;
     cases.push_back(
         {c.what, false, c.change_installation, c.change_disk, c.words.size() > 1 ? c.words[1] : "1", c.env});
   }
@@ -578,16 +617,18 @@ TEST_P(CheckAgreesWithTheRuns, FailsExactlyWhenTheNodesNextRunStops) {
   installation.history.push_back(hobrin_fixtures::MailCallRecord({}));
   if (c.change_installation) c.change_installation(installation);
   Install(installation);
+  std::vector<std::string> env;
+  for (const std::string& e : c.env) env.push_back(Placed(e, dir.path()));
   if (c.after_logon) {
-    ASSERT_EQ(RunAt("1994-03-07 09:05:03", {"/O", c.node}, "", "node", c.env).exit_code, 0);
+    ASSERT_EQ(RunAt("1994-03-07 09:05:03", {"/O", c.node}, "", "node", env).exit_code, 0);
   }
   if (c.change_disk) c.change_disk(dir.path());
-  const auto check = RunAt("1994-03-07 10:00:00", {"--check", c.node}, "", "node", c.env);
+  const auto check = RunAt("1994-03-07 10:00:00", {"--check", c.node}, "", "node", env);
   ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
   const bool logoff = fs::is_regular_file(dir / "node" / ("bbs" + c.node + ".inf"));
   const std::vector<std::string> words =
       logoff ? std::vector<std::string>{c.node} : std::vector<std::string>{"/O", c.node};
-  const auto run = RunAt("1994-03-07 10:00:00", words, "", "node", c.env);
+  const auto run = RunAt("1994-03-07 10:00:00", words, "", "node", env);
   EXPECT_EQ(check.exit_code == 1, run.exit_code != 0)
       << "check " << check.exit_code << ":\n"
       << check.out << (logoff ? "logoff " : "logon ") << run.exit_code << ":\n"

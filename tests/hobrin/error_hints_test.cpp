@@ -20,6 +20,28 @@ TEST_F(HobrinRun, AnUnmappedDriveNamesTheVariableToSet) {
       << r.err;
 }
 
+// Mapped, but to a folder this host does not have: the stored folders are
+// right, and the line says what is wrong instead.
+TEST_F(HobrinRun, ADriveFolderThatIsNotThereNamesTheVariableAndTheFolder) {
+  Install({});
+  const auto r = RunAt("1994-03-07 10:00:00", {"/O", "1"}, "", "node", {"DOSDRIVE_C=/nonexistent"});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_TRUE(r.out.starts_with("Hobrin Ver. 1.0\nRuntime error 003 at ")) << "the report is unchanged: " << r.out;
+  EXPECT_EQ(r.err, "hobrin: cannot open C:\\BBS\\status.dat: DOSDRIVE_C names /nonexistent, which does not exist (set "
+                   "DOSDRIVE_C to the host directory of drive C:)\n");
+}
+
+// A folder that is not there: the line shows the host folder the name was
+// followed to and what it lacks.
+TEST_F(HobrinRun, AMissingFolderIsShownAsFarAsTheNameWent) {
+  Install({});
+  fs::remove_all(dir / "C/FD");
+  const auto r = Logon("1994-03-07 10:00:00");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err,
+            "hobrin: cannot open C:\\FD\\inbound.his: No such directory (no FD in " + (dir / "C").string() + "/)\n");
+}
+
 struct ZoneCase {
   const char* what;
   const char* tz;

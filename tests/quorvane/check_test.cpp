@@ -26,8 +26,16 @@ struct CheckCase {
   const char* fix = "";    // and what it says to do, where that is the point
   bool needs_non_root = false;
   std::vector<std::string> export_words = {};  // after --check, as after AUTO
+  std::vector<std::string> env = {};           // DOSDRIVE_C given here replaces the scratch drive
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 };
+
+// "{dir}" in a case's texts and variables stands for the scratch folder,
+// whose name the case cannot know.
+std::string Placed(std::string text, const fs::path& dir) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.string());
+  return text;
+}
 
 using testsupport::Lines;
 
@@ -35,15 +43,22 @@ void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
 }
 
-// Runs the program with `words`, as nobody when `as_nobody` (see unprivileged.h).
+// Runs the program with `words`, as nobody when `as_nobody` (see
+// unprivileged.h), drive C: the scratch folder's unless `env` maps it.
 class CheckRun : public QuorvaneRun {
  protected:
-  testsupport::ProgramResult RunChecked(std::vector<std::string> words, bool as_nobody) {
-    if (!as_nobody) return Run(std::move(words));
+  testsupport::ProgramResult RunChecked(std::vector<std::string> words, bool as_nobody,
+                                        const std::vector<std::string>& case_env = {}) {
     std::vector<std::string> args = {testsupport::BuiltProgram("quorvane").string()};
     args.insert(args.end(), words.begin(), words.end());
-    return testsupport::RunProgram(
-        {testsupport::AsNobody(args), {"DOSDRIVE_C=" + (dir / "C").string()}, {}, "", dir.path()});
+    std::vector<std::string> env;
+    bool drive_given = false;
+    for (const std::string& e : case_env) {
+      env.push_back(Placed(e, dir.path()));
+      drive_given |= e.starts_with("DOSDRIVE_C=");
+    }
+    if (!drive_given) env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+    return testsupport::RunProgram({as_nobody ? testsupport::AsNobody(args) : args, env, {}, "", dir.path()});
   }
 };
 
@@ -65,14 +80,14 @@ TEST_P(CheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
 
   std::vector<std::string> words = {"--check"};
   words.insert(words.end(), c.export_words.begin(), c.export_words.end());
-  const auto r = RunChecked(words, as_nobody);
+  const auto r = RunChecked(words, as_nobody, c.env);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+  const std::string says = Placed(c.says, dir.path()), fix = Placed(c.fix, dir.path());
   bool found = false;
   for (const std::string& line : Lines(r.out))
-    if (line.starts_with(c.line_start) && line.find(c.says) != std::string::npos &&
-        line.find(c.fix) != std::string::npos)
+    if (line.starts_with(c.line_start) && line.find(says) != std::string::npos && line.find(fix) != std::string::npos)
       found = true;
-  EXPECT_TRUE(found) << "no line \"" << c.line_start << ": ..." << c.says << "...\" in:\n" << r.out;
+  EXPECT_TRUE(found) << "no line \"" << c.line_start << ": ..." << says << "...\" in:\n" << r.out;
   const auto lines = Lines(r.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(lines.back().starts_with("quorvane --check: ")) << "the summary comes last: " << r.out;
@@ -133,21 +148,55 @@ const CheckCase kCases[] = {
      "error: D:\\BBS\\FBOARDS.DAT",
      "cannot be opened: drive D: is not mapped; a run stops with \"File not found: D:\\BBS\\FBOARDS.DAT\"",
      "set DOSDRIVE_D to the host folder that is drive D:"},
+    // Drive C: mapped to a folder the host does not have, or to a file: the
+    // settings are right, so the variable and its folder are the cause.
+    {"drive_folder_missing",
+     {},
+     {},
+     1,
+     "error: C:\\BBS\\FBOARDS.DAT",
+     "cannot be opened: DOSDRIVE_C names /nonexistent, which does not exist; a run stops with \"File not found: "
+     "C:\\BBS\\FBOARDS.DAT\"",
+     "set DOSDRIVE_C to the host folder that is drive C:",
+     false,
+     {},
+     {"DOSDRIVE_C=/nonexistent"}},
+    {"drive_folder_missing_for_a_list",
+     {},
+     {},
+     1,
+     "error: C:\\BBS\\TOP10.MSG",
+     "cannot be written: DOSDRIVE_C names /nonexistent, which does not exist",
+     "set DOSDRIVE_C to the host folder that is drive C:",
+     false,
+     {},
+     {"DOSDRIVE_C=/nonexistent"}},
+    {"drive_folder_a_file",
+     {},
+     {},
+     1,
+     "error: C:\\BBS\\HEADER.TXT",
+     "cannot be opened: DOSDRIVE_C names {dir}/FList.cnf, which is not a folder",
+     "set DOSDRIVE_C to the host folder that is drive C:",
+     false,
+     {},
+     {"DOSDRIVE_C={dir}/FList.cnf"}},
     {"boards_folder_missing", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
      [](const fs::path& d) { fs::remove_all(d / "C/NOWHERE"); }, 1, "error: C:\\NOWHERE\\FBOARDS.DAT",
-     "cannot be opened: No such directory", "correct BoardsPath"},
+     "cannot be opened: No such directory (no NOWHERE in {dir}/C/)", "correct BoardsPath"},
     {"boards_table_missing",
      {},
      [](const fs::path& d) { fs::remove(d / "C/BBS/FBOARDS.DAT"); },
      1,
      "error: C:\\BBS\\FBOARDS.DAT",
-     "cannot be opened: No such file"},
+     "cannot be opened: No such file (no fboards.dat in {dir}/C/BBS/)"},
     {"header_missing",
      [](auto& s) { s.header_text.reset(); },
      {},
      1,
      "error: C:\\BBS\\HEADER.TXT",
-     "cannot be opened: No such file; a run stops with \"File not found: C:\\BBS\\HEADER.TXT\""},
+     "cannot be opened: No such file (no HEADER.TXT in {dir}/C/BBS/); a run stops with \"File not found: "
+     "C:\\BBS\\HEADER.TXT\""},
     {"header_too_long",
      [](auto& s) { s.header_text = std::string(1024 * 1024 + 1, 'x'); },
      {},
@@ -159,10 +208,10 @@ const CheckCase kCases[] = {
      [](const fs::path& d) { fs::remove(d / "C/BBS/FILES.DIR"); },
      1,
      "error: C:\\BBS\\FILES.DIR",
-     "cannot be opened: No such file; the listing of C:\\BBS\\FBOARDS.DAT record 0"},
+     "cannot be opened: No such file (no FILES.DIR in {dir}/C/BBS/); the listing of C:\\BBS\\FBOARDS.DAT record 0"},
     {"listing_folder_missing", [](auto& s) { s.areas[0].path = "C:\\BBS\\GONE\\"; },
      [](const fs::path& d) { fs::remove_all(d / "C/BBS/GONE"); }, 1, "error: C:\\BBS\\GONE\\FILES.DIR",
-     "cannot be opened: No such directory"},
+     "cannot be opened: No such directory (no GONE in {dir}/C/BBS/)"},
     {"listing_in_two_letter_cases",
      {},
      [](const fs::path& d) { fs::copy_file(d / "C/BBS/FILES.DIR", d / "C/BBS/files.dir"); },
@@ -251,7 +300,7 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\NONE\\TOP10.CLR",
-     "cannot be written: No such directory; a run writes all the lists or none: it "
+     "cannot be written: No such directory (no NONE in {dir}/C/); a run writes all the lists or none: it "
      "stops with Runtime error 3",
      "correct ClrListPath"},
     {"list_target_a_folder",
@@ -379,6 +428,7 @@ struct AgreementCase {
   std::function<void(Installation&)> rewrite = {};
   bool needs_non_root = false;
   std::vector<std::string> export_words = {};
+  std::vector<std::string> env = {};
   friend void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -387,7 +437,7 @@ struct AgreementCase {
 std::vector<AgreementCase> AgreementCases() {
   std::vector<AgreementCase> cases;
   for (const CheckCase& c : kCases)
-    cases.push_back({c.what, c.change_installation, c.change_disk, {}, c.needs_non_root, c.export_words});
+    cases.push_back({c.what, c.change_installation, c.change_disk, {}, c.needs_non_root, c.export_words, c.env});
   const auto remove = [](const char* path) { return [path](const fs::path& d) { fs::remove_all(d / path); }; };
   cases.push_back({"run_sound_board", {}, {}});
   cases.push_back({"run_sound_board_with_every_export",
@@ -461,9 +511,9 @@ TEST_P(CheckAgreesWithTheRun, FailsExactlyWhenAutoStops) {
   std::vector<std::string> check_words = {"--check"}, run_words = {"AUTO"};
   check_words.insert(check_words.end(), c.export_words.begin(), c.export_words.end());
   run_words.insert(run_words.end(), c.export_words.begin(), c.export_words.end());
-  const auto check = RunChecked(check_words, as_nobody);
+  const auto check = RunChecked(check_words, as_nobody, c.env);
   ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
-  const auto run = RunChecked(run_words, as_nobody);
+  const auto run = RunChecked(run_words, as_nobody, c.env);
   EXPECT_EQ(check.exit_code == 1, run.exit_code != 0) << "check " << check.exit_code << ":\n"
                                                       << check.out << "AUTO " << run.exit_code << ":\n"
                                                       << run.out << run.err;

@@ -68,14 +68,14 @@ class Check {
   void Folders(const SettingsBlock& settings) {
     const auto folder = [this](std::string_view value, std::string_view what) {
       const std::string where = "the stored " + std::string(what) + " folder (hobrin --settings)";
+      if (platform::HoldsControlBytesBesideNul(value))
+        out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
+                     "the files are looked for with them in their names", "store it again with hobrin /C");
       if (platform::HoldsNul(value)) {
         out_.Error("setting", where, Quoted(value) + " holds a NUL byte",
                    "no file has such a name: a run stops with Runtime error 3", "store it again with hobrin /C");
         return false;
       }
-      if (platform::HoldsControlBytes(value))
-        out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
-                     "the files are looked for with them in their names", "store it again with hobrin /C");
       if (!value.empty() && value.back() != '\\' && value.back() != '/')
         out_.Warning("setting", where, Quoted(value) + " does not end with a backslash",
                      "no separator is put in: the files are looked for beside it, their names joined to its last one",
@@ -128,11 +128,11 @@ class Check {
                  "no file has such a name: every call with caller data stops with Runtime error 3",
                  "correct the user directory in the BBS's own set-up");
       user_dir_.reset();
-    } else if (platform::HoldsControlBytes(*user_dir_) && !platform::HoldsNul(*user_dir_)) {
-      out_.Warning("control bytes", name + " record 0",
-                   "the user directory " + Quoted(*user_dir_) + " holds control bytes",
-                   "user.lst is looked for with them in its name", "correct it in the BBS's own set-up");
     }
+    if (platform::HoldsControlBytesBesideNul(status.UserDatabasePath.view()))
+      out_.Warning("control bytes", name + " record 0",
+                   "the user directory " + Quoted(status.UserDatabasePath.view()) + " holds control bytes",
+                   "user.lst is looked for with them in its name", "correct it in the BBS's own set-up");
   }
 
   void Users() {

@@ -31,11 +31,24 @@ void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findi
               "keep one of them");
 }
 
+namespace {
+
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+}  // namespace
+
 bool HoldsControlBytes(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return true;
-  }
+  for (const char c : text)
+    if (IsControlByte(c)) return true;
+  return false;
+}
+
+bool HoldsControlBytesBesideNul(std::string_view text) {
+  for (const char c : text)
+    if (c != '\0' && IsControlByte(c)) return true;
   return false;
 }
 

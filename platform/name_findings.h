@@ -20,5 +20,8 @@ std::string FixForName(std::string_view dos_name, const std::string& fix);
 void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findings& out);
 // A byte below 20h, or 7Fh.
 bool HoldsControlBytes(std::string_view text);
+// The same, NUL aside: a NUL has findings of its own, and must not hide an
+// escape sequence beside it.
+bool HoldsControlBytesBesideNul(std::string_view text);
 
 }  // namespace platform

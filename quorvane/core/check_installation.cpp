@@ -76,9 +76,19 @@ void LookAtText(const common::ShortString<N>& field, const std::string& where, s
                 std::string(name) + " claims " + std::to_string(field.stored()[0]) + " characters, more than its " +
                     std::to_string(N),
                 "only the first " + std::to_string(N) + " are used", std::string(kAskBbs));
-  if (platform::HoldsControlBytes(field.view()) && !platform::HoldsNul(field.view()))
+  if (platform::HoldsControlBytesBesideNul(field.view()))
     out.Warning("control bytes", where, std::string(name) + " " + Quoted(field.view()) + " holds control bytes",
                 std::string(where_used), std::string(kAskBbs));
+}
+
+// A NUL in a text the list shows, said apart from any other control byte.
+template <std::size_t N>
+void LookAtNulInListedText(const common::ShortString<N>& field, const std::string& where, std::string_view name,
+                           Findings& out) {
+  if (platform::HoldsNul(field.view()))
+    out.Warning("NUL byte", where, std::string(name) + " " + Quoted(field.view()) + " holds a NUL byte",
+                "it is written into FList.txt as it is, where text tools and viewers may cut the line at it",
+                std::string(kAskBbs));
 }
 
 // "MM-DD-YY" with a month and a day that exist.
@@ -199,14 +209,14 @@ class Check {
  private:
   void Path(std::string_view value, std::string_view setting, std::string_view file) {
     const std::string where = std::string(kSettingsName) + " setting " + std::string(setting);
+    if (platform::HoldsControlBytesBesideNul(value))
+      out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
+                   "the file is looked for with them in its name", "correct it with Configure");
     if (platform::HoldsNul(value)) {
       out_.Error("setting", where, Quoted(value) + " holds a NUL byte",
                  "no file has such a name: a run stops with Runtime error 3", "correct it with Configure");
       return;
     }
-    if (platform::HoldsControlBytes(value))
-      out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
-                   "the file is looked for with them in its name", "correct it with Configure");
     if (!file.empty() && !EndsAsFolder(value))
       out_.Warning("setting", where, Quoted(value) + " does not end with a backslash",
                    "no separator is put in: the file is " + std::string(value) + std::string(file),
@@ -217,6 +227,7 @@ class Check {
     const std::string where = where_record + " (area " + Quoted(area.AreaName.view()) + ")";
     const std::string used = "they are written into FList.txt, where a caller's terminal acts on them";
     LookAtText(area.AreaName, where, "AreaName", used, out_);
+    LookAtNulInListedText(area.AreaName, where, "AreaName", out_);
     LookAtText(area.DirName, where, "DirName", "the listing is looked for with them in its name", out_);
     LookAtText(area.AreaPath, where, "AreaPath", "the listing is looked for with them in its name", out_);
     if (area.AreaName.empty())
@@ -263,6 +274,8 @@ class Check {
     const std::string used = "they are written into FList.txt, where a caller's terminal acts on them";
     LookAtText(entry.FileName, where, "FileName", used, out_);
     LookAtText(entry.Description, where, "Description", used, out_);
+    LookAtNulInListedText(entry.FileName, where, "FileName", out_);
+    LookAtNulInListedText(entry.Description, where, "Description", out_);
     if (entry.FileName.empty())
       out_.Warning("bad field", where, "FileName is empty", "FList.txt shows a file without a name", fix);
     if (!IsDate(entry.FileDate)) {

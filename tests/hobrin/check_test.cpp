@@ -142,6 +142,41 @@ const CheckCase kCases[] = {
      "error: the stored FrontDoor folder (hobrin --settings)",
      "\"C:\\FD\\^@X\\\" holds a NUL byte; no file has such a name: a run stops with Runtime error 3",
      "hobrin /C"},
+    // A NUL beside an escape sequence: each is said, neither hides the other.
+    {"fd_folder_with_nul_and_escape",
+     {},
+     [](const fs::path& d) {
+       hobrin::SettingsBlock block = hobrin_fixtures::ReadExecutableSettings(d / "node/hobrin");
+       block.FdPath = std::string_view("C:\\FD\\\0\x1b[2J\\", 12);
+       hobrin_fixtures::StoreExecutableSettings(d / "node/hobrin", block);
+     },
+     kNode1,
+     {},
+     1,
+     "warning: the stored FrontDoor folder (hobrin --settings)",
+     "\"C:\\FD\\^@^[[2J\\\" holds control bytes"},
+    {"user_folder_with_nul_and_escape",
+     {},
+     [](const fs::path& d) {
+       fixtures::WriteFile(d / "C/BBS/status.dat",
+                           hobrin_fixtures::StatusFileBytes(std::string("C:\\B\0\x1b[2J\\", 10)));
+     },
+     kNode1,
+     {},
+     1,
+     "warning: C:\\BBS\\status.dat record 0",
+     "the user directory \"C:\\B^@^[[2J\\\" holds control bytes"},
+    {"user_folder_with_nul_and_escape_the_nul",
+     {},
+     [](const fs::path& d) {
+       fixtures::WriteFile(d / "C/BBS/status.dat",
+                           hobrin_fixtures::StatusFileBytes(std::string("C:\\B\0\x1b[2J\\", 10)));
+     },
+     kNode1,
+     {},
+     1,
+     "error: C:\\BBS\\status.dat record 0",
+     "the user directory \"C:\\B^@^[[2J\\\" holds a NUL byte"},
     {"bbs_folder_without_backslash",
      {},
      [](const fs::path& d) {

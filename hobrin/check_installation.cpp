@@ -31,6 +31,7 @@
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
+#include "platform/text_transfer.h"
 
 namespace hobrin {
 namespace {
@@ -144,6 +145,7 @@ class Check {
       return;
     users_size_ = file.ByteSize();
     result_.users = *users_size_ / static_cast<std::int64_t>(kUserRecordSize);
+    const std::size_t first = out_.All().size();
     if (result_.users == 0)
       out_.Error("no record", name, "holds no whole user record",
                  "every call with caller data stops with Runtime error 100",
@@ -153,6 +155,9 @@ class Check {
                    std::to_string(left) + " bytes at the end are not a whole user record",
                    "a call of user " + std::to_string(result_.users) + " stops with Runtime error 100",
                    "let the BBS repair its user list");
+    if (out_.All().size() > first)
+      TextTransfer(file, name, first, "",
+                   "the callers' upload and download totals are read garbled, and so stored in the history");
     file.Close();
   }
 
@@ -166,6 +171,7 @@ class Check {
     const std::int64_t size = file.ByteSize();
     history_count_ = size / static_cast<std::int64_t>(kHistoryRecordSize);
     result_.history_records = *history_count_;
+    const std::size_t first = out_.All().size();
     try {
       (void)CountHistoryRecords(size, name);
     } catch (const platform::RunFailure& stop) {
@@ -177,6 +183,10 @@ class Check {
                      std::to_string(*history_count_ * static_cast<std::int64_t>(kHistoryRecordSize)) + ")");
     }
     Dates(file, name);
+    // A cut record or wrong dates may be a text-mode transfer's shift.
+    if (out_.All().size() > first)
+      TextTransfer(file, name, first, "every logon and logoff stops with Runtime error 100",
+                   "FrontDoor shows garbled calls, and the logons add theirs after them");
     const platform::LockProbe lock = platform::ProbeLock(file.Descriptor());
     if (lock.held)
       out_.Warning("locked", name, lock.reason,
@@ -202,6 +212,9 @@ class Check {
                  "holds " + std::to_string(file.ByteSize()) + " bytes, less than one " +
                      std::to_string(kLastCallRecordSize) + "-byte record",
                  "every logon and logoff stops with Runtime error 100", "let FrontDoor write lastcall.fd again");
+    else if (file.ByteSize() % static_cast<std::int64_t>(kLastCallRecordSize) != 0)
+      TextTransfer(file, name, out_.All().size(), "",
+                   "a run keeps the garbled rest of the first record as it is and FrontDoor reads it so");
     file.Close();
   }
 
@@ -293,6 +306,18 @@ class Check {
                  "let the user the BBS runs hobrin as write it (chmod u+w, or run as its owner)");
     platform::LookAtLetterCase(name, name, out_);
     return true;
+  }
+
+  // Whether `file` went through a text-mode transfer; if so that is said, in
+  // place of the findings from `first` on, which it explains. A run stops
+  // on the file when it is not whole records and `stop` says how.
+  void TextTransfer(platform::RecordFile& file, const std::string& name, std::size_t first, const std::string& stop,
+                    const std::string& garbled) {
+    const std::int64_t size = file.ByteSize();
+    const auto damage = platform::LookForTextTransfer(file.Descriptor(), size, file.RecordSize());
+    if (!damage) return;
+    const bool stops = !stop.empty() && size % static_cast<std::int64_t>(file.RecordSize()) != 0;
+    platform::SayTextTransfer(out_, first, name, *damage, stops, stops ? stop : garbled);
   }
 
   // The last records' dates: a host clock set wrong shows there first.

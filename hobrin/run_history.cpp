@@ -23,6 +23,7 @@
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
+#include "platform/text_transfer.h"
 
 namespace hobrin {
 namespace {
@@ -64,10 +65,11 @@ std::chrono::milliseconds HistoryLockWait() {
   return std::chrono::milliseconds(ms);
 }
 
-std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name) {
+std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name, int fd) {
   if (byte_size % static_cast<std::int64_t>(kHistoryRecordSize) != 0)
     platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, file_name,
-                       "the last record is cut short by the end of the file");
+                       "the last record is cut short by the end of the file" +
+                           (fd < 0 ? std::string() : platform::TextTransferHint(fd, byte_size, kHistoryRecordSize)));
   return byte_size / static_cast<std::int64_t>(kHistoryRecordSize);
 }
 
@@ -173,7 +175,8 @@ void FinishLogonState(platform::TextOutput& state_out, const NodeState& logon_st
 void RunLogon(FrontDoorFiles& files, const std::string& state_name, const std::string* user_dir) {
   platform::TextOutput state_out;
   state_out.Create(state_name);
-  const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
+  const std::int64_t count =
+      CountHistoryRecords(files.history.ByteSize(), files.history_name, files.history.Descriptor());
   if (!user_dir) {
     state_out.Close();
     return;
@@ -247,7 +250,8 @@ void CorrectCall(FrontDoorFiles& files, const NodeState& state, std::int64_t cou
 // deleted.
 void RunLogoff(FrontDoorFiles& files, const std::string& state_name, const std::string* user_dir) {
   const NodeState state = ReadLogonState(state_name, user_dir != nullptr);
-  const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
+  const std::int64_t count =
+      CountHistoryRecords(files.history.ByteSize(), files.history_name, files.history.Descriptor());
   if (user_dir) CorrectCall(files, state, count, ReadCallerData(*user_dir), state_name);
   platform::DeleteFile(state_name);
 }

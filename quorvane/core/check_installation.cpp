@@ -15,6 +15,7 @@
 #include "platform/runtime_error.h"
 #include "platform/staged_outputs.h"
 #include "platform/text_file.h"
+#include "platform/text_transfer.h"
 #include "quorvane/core/area_reader.h"
 #include "quorvane/core/area_records.h"
 #include "quorvane/core/list_walk.h"
@@ -175,7 +176,11 @@ class Check {
                      "a run stops with \"File not found: " + shown + "\"",
                      "correct BoardsPath with Configure (the folder of FBOARDS.DAT, ending with a backslash)", out_))
       return;
+    const std::size_t first = out_.All().size();
     const std::int64_t count = WholeRecords(table, shown, "area record", out_);
+    const std::string stop = "a run lists garbled areas and stops, at the latest with Runtime error 100 at the end";
+    const std::string garbled = "a run lists garbled areas, their listings looked for under garbled names";
+    if (!IsWhole(table) && SaidTextTransfer(table, shown, first, stop, garbled)) return;
     if (count == 0)
       out_.Warning("no areas", shown, "holds no whole area record", "FList.txt lists no file",
                    "set up the file areas in the BBS");
@@ -185,6 +190,7 @@ class Check {
       ++result_.areas;
       Area(area, shown + " record " + std::to_string(number));
     }
+    if (out_.All().size() > first) (void)SaidTextTransfer(table, shown, first, stop, garbled);
     table.Close();
   }
 
@@ -254,7 +260,11 @@ class Check {
                      "the listing of " + area_where + "; a run stops with \"File not found: " + name + "\"",
                      "create the listing, or correct AreaPath and DirName of that area in the BBS's own set-up", out_))
       return;
+    const std::size_t first = out_.All().size();
     const std::int64_t count = WholeRecords(dir, name, "record", out_);
+    const std::string stop = "a run lists garbled files, then stops with Runtime error 100";
+    const std::string garbled = "a run lists garbled files";
+    if (!IsWhole(dir) && SaidTextTransfer(dir, name, first, stop, garbled)) return;
     if (count == 0 && dir.ByteSize() == 0)
       out_.Error("cut record", name + " record 0", "the listing is empty: record 0 is missing",
                  "a run stops with Runtime error 100", "let the BBS's file manager write the listing again");
@@ -265,6 +275,9 @@ class Check {
       ++result_.files;
       Entry(entry, name + " record " + std::to_string(number) + " (" + Quoted(entry.FileName.view()) + ")");
     }
+    // A listing whose records all read as whole yet look wrong may have
+    // been shifted by a text-mode transfer; only then is it read again.
+    if (out_.All().size() > first) (void)SaidTextTransfer(dir, name, first, stop, garbled);
     dir.Close();
     (void)area;
   }
@@ -286,6 +299,21 @@ class Check {
     if (entry.Downloads < 0)
       out_.Warning("negative count", where, "download count is " + std::to_string(entry.Downloads),
                    "FList.txt shows [000] and the top 10 leaves the file out", fix);
+  }
+
+  static bool IsWhole(platform::RecordFile& file) {
+    return file.ByteSize() % static_cast<std::int64_t>(file.RecordSize()) == 0;
+  }
+
+  // Whether `file` went through a text-mode transfer; if so that is said, in
+  // place of the findings from `first` on, which it explains.
+  bool SaidTextTransfer(platform::RecordFile& file, const std::string& shown, std::size_t first,
+                        const std::string& stop, const std::string& garbled) {
+    const auto damage = platform::LookForTextTransfer(file.Descriptor(), file.ByteSize(), file.RecordSize());
+    if (!damage) return false;
+    const bool whole = IsWhole(file);
+    platform::SayTextTransfer(out_, first, shown, *damage, !whole, whole ? garbled : stop);
+    return true;
   }
 
   void Output(const std::string& name, const std::string& fix) {

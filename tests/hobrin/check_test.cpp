@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <sstream>
@@ -30,6 +31,25 @@ using testsupport::Lines;
 
 void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
+}
+
+// The file as a text-mode transfer leaves it: every LF turned into CR LF.
+void TransferAsText(const fs::path& file) {
+  std::string out;
+  for (const char c : fixtures::ReadFile(file)) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  fixtures::WriteFile(file, out);
+}
+
+// Appends a record beginning with as many LF bytes as make the file's LFs a
+// whole number of records: the transfer then leaves whole records behind.
+void AppendLfsToWholeRecords(const fs::path& file, std::size_t record) {
+  const std::string bytes = fixtures::ReadFile(file);
+  const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const std::size_t more = record - lfs % record;
+  fixtures::WriteFile(file, bytes + std::string(more, '\n') + std::string(record - more, 'x'));
 }
 
 // "{dir}" in a case's texts and variables stands for the scratch folder,
@@ -297,6 +317,57 @@ const CheckCase kCases[] = {
      "10 bytes at the end: the last record is cut short by the end of the file; every logon and logoff stops with "
      "Runtime error 100",
      "truncate -s 204"},
+    // Through an FTP client in text mode: said once, with the fix that
+    // works, in place of a cut record, a cut that would keep the garbled
+    // records, and dates blamed on the clock. Minute 10 of the mail call is
+    // an LF byte.
+    {"history_through_text_transfer",
+     {},
+     [](const fs::path& d) { TransferAsText(d / "C/FD/inbound.his"); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\inbound.his",
+     "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF, so every record from the first "
+     "of them on is shifted and garbled; every logon and logoff stops with Runtime error 100",
+     "transfer it again in binary mode, or restore it from a backup"},
+    {"history_through_text_transfer_left_whole",
+     {},
+     [](const fs::path& d) {
+       AppendLfsToWholeRecords(d / "C/FD/inbound.his", 102);
+       TransferAsText(d / "C/FD/inbound.his");
+     },
+     kNode1,
+     {},
+     0,
+     "warning: C:\\FD\\inbound.his",
+     "went through a text-mode transfer: the 102 LF bytes it held were each turned into CR LF",
+     "transfer it again in binary mode"},
+    {"user_list_through_text_transfer",
+     [](auto& s) {
+       s.users = {{0, 0}, {8.625, 20}};
+     },  // 8.625 as a 6-byte real holds an LF byte
+     [](const fs::path& d) { TransferAsText(d / "C/BBS/user.lst"); },
+     kNode1,
+     {},
+     0,
+     "warning: C:\\BBS\\user.lst",
+     "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF",
+     "transfer it again in binary mode"},
+    {"last_call_through_text_transfer",
+     {},
+     [](const fs::path& d) {
+       std::string bytes = fixtures::ReadFile(d / "C/FD/lastcall.fd");
+       bytes[100] = '\n';
+       fixtures::WriteFile(d / "C/FD/lastcall.fd", bytes);
+       TransferAsText(d / "C/FD/lastcall.fd");
+     },
+     kNode1,
+     {},
+     0,
+     "warning: C:\\FD\\lastcall.fd",
+     "went through a text-mode transfer",
+     "transfer it again in binary mode"},
     {"history_date_not_a_date",
      [](auto& s) {
        hobrin_fixtures::MailCall call;
@@ -562,6 +633,29 @@ TEST_F(HobrinCheck, ThePackagedCopyIsAWarningWithTheWayToTheBbsCopy) {
                       "make the BBS its own copy (install -m 755 " + installed.string() + " /srv/bbs/bin/hobrin)"))
       << r.out;
   fs::remove_all(installed.parent_path().parent_path().parent_path());
+}
+
+// A history of calls through a text-mode transfer: one line for it, with
+// neither a cut that keeps the garbled records nor the clock blamed for
+// their dates.
+TEST_F(HobrinCheck, ATextModeTransferOfTheHistoryIsSaidOnce) {
+  Installation installation;
+  for (std::uint16_t day = 1; day <= 12; ++day) {
+    hobrin_fixtures::MailCall call;
+    call.day = day;
+    installation.history.push_back(hobrin_fixtures::MailCallRecord(call));
+  }
+  Install(installation);
+  TransferAsText(dir / "C/FD/inbound.his");
+  const auto r = Check({"--check", "1"});
+  EXPECT_EQ(r.exit_code, 1);
+  std::vector<std::string> about_history;
+  for (const std::string& line : Lines(r.out))
+    if (line.find("inbound.his") != std::string::npos) about_history.push_back(line);
+  ASSERT_EQ(about_history.size(), 1u) << r.out;
+  EXPECT_TRUE(about_history[0].starts_with("error: C:\\FD\\inbound.his: went through a text-mode transfer")) << r.out;
+  EXPECT_EQ(r.out.find("truncate"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("clock"), std::string::npos) << r.out;
 }
 
 // The shipped sample node, written from its description, checks clean.

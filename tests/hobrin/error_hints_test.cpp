@@ -42,6 +42,26 @@ TEST_F(HobrinRun, AMissingFolderIsShownAsFarAsTheNameWent) {
             "hobrin: cannot open C:\\FD\\inbound.his: No such directory (no FD in " + (dir / "C").string() + "/)\n");
 }
 
+// A history through a text-mode transfer: the line says so, and how to mend it.
+TEST_F(HobrinRun, AHistoryThroughATextModeTransferIsNamedAsSuch) {
+  hobrin_fixtures::Installation installation;
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));  // minute 10: an LF byte
+  Install(installation);
+  std::string damaged;
+  for (const char c : Read("C:\\FD\\inbound.his")) {
+    if (c == '\n') damaged += '\r';
+    damaged += c;
+  }
+  fixtures::WriteFile(Host("C:\\FD\\inbound.his"), damaged);
+  const auto r = Logon("1994-03-07 10:00:00");
+  EXPECT_EQ(r.exit_code, 100);
+  EXPECT_EQ(
+      r.err,
+      "hobrin: cannot read C:\\FD\\inbound.his: the last record is cut short by the end of the file; it went "
+      "through a text-mode transfer (every LF turned into CR LF): transfer it again in binary mode, or restore it "
+      "from a backup\n");
+}
+
 struct ZoneCase {
   const char* what;
   const char* tz;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -41,6 +42,25 @@ using testsupport::Lines;
 
 void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
+}
+
+// The file as a text-mode transfer leaves it: every LF turned into CR LF.
+void TransferAsText(const fs::path& file) {
+  std::string out;
+  for (const char c : fixtures::ReadFile(file)) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  fixtures::WriteFile(file, out);
+}
+
+// Appends a record beginning with as many LF bytes as make the file's LFs a
+// whole number of records: the transfer then leaves whole records behind.
+void AppendLfsToWholeRecords(const fs::path& file, std::size_t record) {
+  const std::string bytes = fixtures::ReadFile(file);
+  const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const std::size_t more = record - lfs % record;
+  fixtures::WriteFile(file, bytes + std::string(more, '\n') + std::string(record - more, 'x'));
 }
 
 // Runs the program with `words`, as nobody when `as_nobody` (see
@@ -237,6 +257,37 @@ const CheckCase kCases[] = {
      1,
      "error: C:\\BBS\\FILES.DIR record 3",
      "20 bytes at the end are not a whole 147-byte record"},
+    // Through an FTP client in text mode: said once, with the fix that
+    // works, in place of a finding for each garbled record. Area level 10
+    // is an LF byte in FBOARDS.DAT.
+    {"boards_table_through_text_transfer",
+     {},
+     [](const fs::path& d) { TransferAsText(d / "C/BBS/FBOARDS.DAT"); },
+     1,
+     "error: C:\\BBS\\FBOARDS.DAT",
+     "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF, so every record from the first "
+     "of them on is shifted and garbled; a run lists garbled areas and stops",
+     "transfer it again in binary mode, or restore it from a backup"},
+    {"listing_through_text_transfer",
+     [](auto& s) {
+       s.areas[0].files[0].downloads = 10;
+       s.areas[0].files[1].blocks = 10;
+     },
+     [](const fs::path& d) { TransferAsText(d / "C/BBS/FILES.DIR"); }, 1, "error: C:\\BBS\\FILES.DIR",
+     "went through a text-mode transfer: the 2 LF bytes it held were each turned into CR LF, so every record from "
+     "the first of them on is shifted and garbled; a run lists garbled files, then stops with Runtime error 100",
+     "transfer it again in binary mode"},
+    {"listing_through_text_transfer_left_whole",
+     {},
+     [](const fs::path& d) {
+       AppendLfsToWholeRecords(d / "C/BBS/FILES.DIR", 147);
+       TransferAsText(d / "C/BBS/FILES.DIR");
+     },
+     0,
+     "warning: C:\\BBS\\FILES.DIR",
+     "went through a text-mode transfer: the 147 LF bytes it held were each turned into CR LF, so every record from "
+     "the first of them on is shifted and garbled; a run lists garbled files",
+     "transfer it again in binary mode"},
     {"listing_empty",
      {},
      [](const fs::path& d) { fixtures::WriteFile(d / "C/BBS/FILES.DIR", ""); },
@@ -432,6 +483,34 @@ TEST_F(QuorvaneRun, CheckWarnsOfANamedPipeHeaderAndTakesNothingFromIt) {
                                                "30 s for its writer"))
       << r.out;
   EXPECT_TRUE(fs::is_fifo(dir / "C/BBS/HEADER.TXT"));
+}
+
+// A table of several areas through a text-mode transfer: one line for it,
+// none for its garbled records and the listings they would name, and the
+// run's own line names the damage too.
+TEST_F(QuorvaneRun, ATextModeTransferIsSaidOnceAFile) {
+  Installation installation = Board({{"A.ZIP", "first", 3, 8, "01-02-93"}});
+  for (const char* name : {"Second", "Third", "Fourth"})
+    installation.areas.push_back({name, "FILES", "C:\\BBS\\", 10, {}});
+  Install(installation);
+  TransferAsText(dir / "C/BBS/FBOARDS.DAT");
+  const auto r = Run({"--check"});
+  EXPECT_EQ(r.exit_code, 1);
+  ASSERT_EQ(Lines(r.out).size(), 2u) << r.out;
+  EXPECT_TRUE(Lines(r.out)[0].starts_with("error: C:\\BBS\\FBOARDS.DAT: went through a text-mode transfer: the 4 LF "
+                                          "bytes it held were each turned into CR LF"))
+      << r.out;
+  EXPECT_EQ(Lines(r.out)[1], "quorvane --check: 0 areas, 0 files; 1 error (1 text transfer)");
+  EXPECT_EQ(r.out.find("truncate"), std::string::npos) << "no cut that keeps the garbled records";
+
+  Install(Board({{"A.ZIP", "first", 10, 8, "01-02-93"}}));
+  TransferAsText(dir / "C/BBS/FILES.DIR");
+  const auto run = Run();
+  EXPECT_EQ(run.exit_code, 100) << run.out;
+  EXPECT_EQ(run.err,
+            "quorvane: cannot read C:\\BBS\\FILES.DIR: record cut short by the end of the file; it went through a "
+            "text-mode transfer (every LF turned into CR LF): transfer it again in binary mode, or restore it from a "
+            "backup\n");
 }
 
 // The shipped sample installation, written from its description, checks clean.

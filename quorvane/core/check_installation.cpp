@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -69,25 +70,31 @@ std::int64_t WholeRecords(platform::RecordFile& file, const std::string& shown, 
   return whole;
 }
 
-template <std::size_t N>
-void LookAtText(const common::ShortString<N>& field, const std::string& where, std::string_view name,
-                std::string_view where_used, Findings& out) {
+// Where a finding is: a text, or what makes it, called only once there is a
+// finding: most records have none, and a board's listings hold many.
+std::string Place(const std::string& where) { return where; }
+template <std::invocable Where>
+std::string Place(const Where& where) {
+  return where();
+}
+
+// A text field: its length byte, and control bytes. In a text the list
+// shows (`listed`), a NUL is said apart from any other control byte; in a
+// name a NUL has an error of its own.
+template <std::size_t N, typename Where>
+void LookAtText(const common::ShortString<N>& field, const Where& where, std::string_view name,
+                std::string_view where_used, Findings& out, bool listed = false) {
   if (field.stored()[0] > N)
-    out.Warning("bad field", where,
+    out.Warning("bad field", Place(where),
                 std::string(name) + " claims " + std::to_string(field.stored()[0]) + " characters, more than its " +
                     std::to_string(N),
                 "only the first " + std::to_string(N) + " are used", std::string(kAskBbs));
+  if (!platform::HoldsControlBytes(field.view())) return;  // the usual case, in one pass
   if (platform::HoldsControlBytesBesideNul(field.view()))
-    out.Warning("control bytes", where, std::string(name) + " " + Quoted(field.view()) + " holds control bytes",
+    out.Warning("control bytes", Place(where), std::string(name) + " " + Quoted(field.view()) + " holds control bytes",
                 std::string(where_used), std::string(kAskBbs));
-}
-
-// A NUL in a text the list shows, said apart from any other control byte.
-template <std::size_t N>
-void LookAtNulInListedText(const common::ShortString<N>& field, const std::string& where, std::string_view name,
-                           Findings& out) {
-  if (platform::HoldsNul(field.view()))
-    out.Warning("NUL byte", where, std::string(name) + " " + Quoted(field.view()) + " holds a NUL byte",
+  if (listed && platform::HoldsNul(field.view()))
+    out.Warning("NUL byte", Place(where), std::string(name) + " " + Quoted(field.view()) + " holds a NUL byte",
                 "it is written into FList.txt as it is, where text tools and viewers may cut the line at it",
                 std::string(kAskBbs));
 }
@@ -232,8 +239,7 @@ class Check {
   void Area(const AreaRecord& area, const std::string& where_record) {
     const std::string where = where_record + " (area " + Quoted(area.AreaName.view()) + ")";
     const std::string used = "they are written into FList.txt, where a caller's terminal acts on them";
-    LookAtText(area.AreaName, where, "AreaName", used, out_);
-    LookAtNulInListedText(area.AreaName, where, "AreaName", out_);
+    LookAtText(area.AreaName, where, "AreaName", used, out_, true);
     LookAtText(area.DirName, where, "DirName", "the listing is looked for with them in its name", out_);
     LookAtText(area.AreaPath, where, "AreaPath", "the listing is looked for with them in its name", out_);
     if (area.AreaName.empty())
@@ -273,7 +279,8 @@ class Check {
       ReadRecord(dir, entry);
       if (number == 0) continue;  // record 0 describes the listing itself
       ++result_.files;
-      Entry(entry, name + " record " + std::to_string(number) + " (" + Quoted(entry.FileName.view()) + ")");
+      Entry(entry,
+            [&] { return name + " record " + std::to_string(number) + " (" + Quoted(entry.FileName.view()) + ")"; });
     }
     // A listing whose records all read as whole yet look wrong may have
     // been shifted by a text-mode transfer; only then is it read again.
@@ -282,23 +289,24 @@ class Check {
     (void)area;
   }
 
-  void Entry(const DirEntry& entry, const std::string& where) {
-    const std::string fix = "correct it with the BBS's file manager";
-    const std::string used = "they are written into FList.txt, where a caller's terminal acts on them";
-    LookAtText(entry.FileName, where, "FileName", used, out_);
-    LookAtText(entry.Description, where, "Description", used, out_);
-    LookAtNulInListedText(entry.FileName, where, "FileName", out_);
-    LookAtNulInListedText(entry.Description, where, "Description", out_);
+  // One file of a listing; nothing is built for a clean one.
+  template <typename Where>
+  void Entry(const DirEntry& entry, const Where& where) {
+    constexpr std::string_view kFix = "correct it with the BBS's file manager";
+    constexpr std::string_view kUsed = "they are written into FList.txt, where a caller's terminal acts on them";
+    LookAtText(entry.FileName, where, "FileName", kUsed, out_, true);
+    LookAtText(entry.Description, where, "Description", kUsed, out_, true);
     if (entry.FileName.empty())
-      out_.Warning("bad field", where, "FileName is empty", "FList.txt shows a file without a name", fix);
+      out_.Warning("bad field", Place(where), "FileName is empty", "FList.txt shows a file without a name",
+                   std::string(kFix));
     if (!IsDate(entry.FileDate)) {
       const std::string date(entry.FileDate.begin(), entry.FileDate.end());
-      out_.Warning("bad date", where, "date " + Quoted(date) + " is not a date (MM-DD-YY)",
-                   "the file's age cannot be told, so whether it is marked new is a guess", fix);
+      out_.Warning("bad date", Place(where), "date " + Quoted(date) + " is not a date (MM-DD-YY)",
+                   "the file's age cannot be told, so whether it is marked new is a guess", std::string(kFix));
     }
     if (entry.Downloads < 0)
-      out_.Warning("negative count", where, "download count is " + std::to_string(entry.Downloads),
-                   "FList.txt shows [000] and the top 10 leaves the file out", fix);
+      out_.Warning("negative count", Place(where), "download count is " + std::to_string(entry.Downloads),
+                   "FList.txt shows [000] and the top 10 leaves the file out", std::string(kFix));
   }
 
   static bool IsWhole(platform::RecordFile& file) {

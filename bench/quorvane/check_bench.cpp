@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   const int areas = argc > 2 ? std::atoi(argv[1]) : 200;
   const int per_area = argc > 2 ? std::atoi(argv[2]) : 5000;
   const int rounds = std::max(argc > 3 ? std::atoi(argv[3]) : 7, 1);
-  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-check-bench", fixtures::ScratchDir::Enter::kNo);
+  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-check-bench",
+                                     fixtures::ScratchDir::Enter::kNo);
   const std::string program = quorvane_bench::Quorvane(argv[0]);
   const std::string run = "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO >/dev/null";
   // The check's exit code is 1 when it finds an error: a clean board is 0.

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <sstream>
@@ -18,6 +17,7 @@
 #include "tests/hobrin/hobrin_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/text_lines.h"
+#include "tests/support/text_transfer_damage.h"
 #include "fixtures/support/file_bytes.h"
 #include "fixtures/support/scratch_dir.h"
 #include "tests/support/unprivileged.h"
@@ -27,37 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 using hobrin_fixtures::Installation;
 
+using testsupport::AppendLfsToWholeRecords;
 using testsupport::Lines;
+using testsupport::PlacedIn;
+using testsupport::TransferAsText;
 
 void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
 }
 
-// The file as a text-mode transfer leaves it: every LF turned into CR LF.
-void TransferAsText(const fs::path& file) {
-  std::string out;
-  for (const char c : fixtures::ReadFile(file)) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  fixtures::WriteFile(file, out);
-}
-
-// Appends a record beginning with as many LF bytes as make the file's LFs a
-// whole number of records: the transfer then leaves whole records behind.
-void AppendLfsToWholeRecords(const fs::path& file, std::size_t record) {
-  const std::string bytes = fixtures::ReadFile(file);
-  const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  const std::size_t more = record - lfs % record;
-  fixtures::WriteFile(file, bytes + std::string(more, '\n') + std::string(record - more, 'x'));
-}
-
-// "{dir}" in a case's texts and variables stands for the scratch folder,
-// whose name the case cannot know.
-std::string Placed(std::string text, const fs::path& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.string());
-  return text;
-}
 
 bool HasLine(const std::string& out, const std::string& start, const std::string& says, const std::string& fix) {
   for (const std::string& line : Lines(out))
@@ -131,11 +109,11 @@ TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   const auto times = fixtures::SnapshotTimes(dir.path());
 
   std::vector<std::string> env;
-  for (const std::string& e : c.env) env.push_back(Placed(e, dir.path()));
+  for (const std::string& e : c.env) env.push_back(PlacedIn(e, dir.path()));
   const auto r = Check(c.words, env, as_nobody);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
-  const std::string says = Placed(c.says, dir.path());
-  EXPECT_TRUE(HasLine(r.out, c.line_start, says, Placed(c.fix, dir.path())))
+  const std::string says = PlacedIn(c.says, dir.path());
+  EXPECT_TRUE(HasLine(r.out, c.line_start, says, PlacedIn(c.fix, dir.path())))
       << "no line \"" << c.line_start << "...\" saying \"" << says << "\" in:\n"
       << r.out;
   const auto lines = Lines(r.out);
@@ -747,7 +725,7 @@ TEST_P(CheckAgreesWithTheRuns, FailsExactlyWhenTheNodesNextRunStops) {
   if (c.change_installation) c.change_installation(installation);
   Install(installation);
   std::vector<std::string> env;
-  for (const std::string& e : c.env) env.push_back(Placed(e, dir.path()));
+  for (const std::string& e : c.env) env.push_back(PlacedIn(e, dir.path()));
   if (c.after_logon) {
     ASSERT_EQ(RunAt("1994-03-07 09:05:03", {"/O", c.node}, "", "node", env).exit_code, 0);
   }

@@ -5,6 +5,7 @@
 
 #include "hobrin_run.h"
 #include "tests/support/run_in_terminal.h"
+#include "tests/support/text_transfer_damage.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ TEST_F(HobrinRun, AHistoryThroughATextModeTransferIsNamedAsSuch) {
   hobrin_fixtures::Installation installation;
   installation.history.push_back(hobrin_fixtures::MailCallRecord({}));  // minute 10: an LF byte
   Install(installation);
-  std::string damaged;
-  for (const char c : Read("C:\\FD\\inbound.his")) {
-    if (c == '\n') damaged += '\r';
-    damaged += c;
-  }
-  fixtures::WriteFile(Host("C:\\FD\\inbound.his"), damaged);
+  testsupport::TransferAsText(Host("C:\\FD\\inbound.his"));
   const auto r = Logon("1994-03-07 10:00:00");
   EXPECT_EQ(r.exit_code, 100);
   EXPECT_EQ(

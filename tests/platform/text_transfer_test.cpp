@@ -12,18 +12,11 @@
 
 #include "fixtures/support/file_bytes.h"
 #include "fixtures/support/scratch_dir.h"
+#include "tests/support/text_transfer_damage.h"
 
 namespace {
 
-// Every LF of `bytes` turned into CR LF.
-std::string AsText(const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+std::string AsText(const std::string& bytes) { return testsupport::AsTextTransferred(bytes); }
 
 struct TransferCase {
   const char* what;

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <functional>
 #include <sstream>
 
 #include "tests/quorvane/run_fixture.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/text_lines.h"
+#include "tests/support/text_transfer_damage.h"
 
 namespace {
 
@@ -31,36 +31,14 @@ struct CheckCase {
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 };
 
-// "{dir}" in a case's texts and variables stands for the scratch folder,
-// whose name the case cannot know.
-std::string Placed(std::string text, const fs::path& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.string());
-  return text;
-}
 
+using testsupport::AppendLfsToWholeRecords;
 using testsupport::Lines;
+using testsupport::PlacedIn;
+using testsupport::TransferAsText;
 
 void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
-}
-
-// The file as a text-mode transfer leaves it: every LF turned into CR LF.
-void TransferAsText(const fs::path& file) {
-  std::string out;
-  for (const char c : fixtures::ReadFile(file)) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  fixtures::WriteFile(file, out);
-}
-
-// Appends a record beginning with as many LF bytes as make the file's LFs a
-// whole number of records: the transfer then leaves whole records behind.
-void AppendLfsToWholeRecords(const fs::path& file, std::size_t record) {
-  const std::string bytes = fixtures::ReadFile(file);
-  const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  const std::size_t more = record - lfs % record;
-  fixtures::WriteFile(file, bytes + std::string(more, '\n') + std::string(record - more, 'x'));
 }
 
 // Runs the program with `words`, as nobody when `as_nobody` (see
@@ -74,7 +52,7 @@ class CheckRun : public QuorvaneRun {
     std::vector<std::string> env;
     bool drive_given = false;
     for (const std::string& e : case_env) {
-      env.push_back(Placed(e, dir.path()));
+      env.push_back(PlacedIn(e, dir.path()));
       drive_given |= e.starts_with("DOSDRIVE_C=");
     }
     if (!drive_given) env.push_back("DOSDRIVE_C=" + (dir / "C").string());
@@ -102,7 +80,7 @@ TEST_P(CheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   words.insert(words.end(), c.export_words.begin(), c.export_words.end());
   const auto r = RunChecked(words, as_nobody, c.env);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
-  const std::string says = Placed(c.says, dir.path()), fix = Placed(c.fix, dir.path());
+  const std::string says = PlacedIn(c.says, dir.path()), fix = PlacedIn(c.fix, dir.path());
   bool found = false;
   for (const std::string& line : Lines(r.out))
     if (line.starts_with(c.line_start) && line.find(says) != std::string::npos && line.find(fix) != std::string::npos)

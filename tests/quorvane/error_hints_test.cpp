@@ -2,6 +2,7 @@
 // DOSDRIVE_ variable a drive letter needs, and names from damaged files shown
 // without their control bytes acting on the terminal.
 #include "tests/quorvane/run_fixture.h"
+#include "tests/support/text_transfer_damage.h"
 
 namespace {
 
@@ -65,10 +66,7 @@ class HostFolderShown : public QuorvaneRun, public ::testing::WithParamInterface
 // names when that is not there, else how far the name was followed.
 TEST_P(HostFolderShown, StopNamesTheHostFolderReached) {
   const HostFolderCase& c = GetParam();
-  const auto placed = [this](std::string text) {
-    if (const auto at = text.find("{dir}"); at != std::string::npos) text.replace(at, 5, dir.path().string());
-    return text;
-  };
+  const auto placed = [this](std::string text) { return testsupport::PlacedIn(std::move(text), dir.path()); };
   quorvane_fixtures::Installation installation = Board();
   installation.settings.HeaderFile = c.header;
   installation.header_text.reset();

@@ -188,15 +188,19 @@ class FolderWalk {
 // `stopped`, when given, learns where in the host's tree the walk stopped.
 ResolvedPath Resolve(std::string_view dos_name, bool for_create, std::string* stopped = nullptr) {
   // The host would see the name cut at the NUL: another file than the one named.
-  if (HoldsNul(dos_name)) return {{}, dos_error::kPathNotFound};
+  const auto stop = [stopped](const char* why, int error) {
+    if (stopped) *stopped = why;
+    return ResolvedPath{{}, error};
+  };
+  if (HoldsNul(dos_name)) return stop("the name holds a NUL byte", dos_error::kPathNotFound);
   std::string_view rest = dos_name;
   const std::optional<std::string> root = TakeRoot(rest);
   if (!root) return {{}, dos_error::kPathNotFound};
   const std::vector<std::string> names = SplitNames(rest);
-  if (names.empty() || IsSeparator(rest.back())) {
-    // A name that ends in a separator names a directory, never a file.
-    return {{}, names.empty() && root->empty() ? dos_error::kFileNotFound : dos_error::kPathNotFound};
-  }
+  if (names.empty() && root->empty()) return stop("the name is empty", dos_error::kFileNotFound);
+  // A name that ends in a separator names a directory, never a file.
+  if (names.empty() || IsSeparator(rest.back()))
+    return stop("the name ends as a folder does, with no file name", dos_error::kPathNotFound);
   FolderWalk walk(*root);
   ResolvedPath resolved{{}, dos_error::kPathNotFound};
   std::size_t i = 0;

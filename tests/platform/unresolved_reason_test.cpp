@@ -80,8 +80,12 @@ TEST_F(UnresolvedReasons, ShowTheHostFolderReachedAndWhatItLacks) {
       << "no drive letter";
   EXPECT_EQ(UnresolvedReason("1:X", kFileNotFound), "No such file (no 1:X in " + here + ")")
       << "a digit is no drive letter";
-  EXPECT_EQ(UnresolvedReason(std::string_view("C:\\B\0S\\X", 9), kPathNotFound), "No such directory")
+  EXPECT_EQ(UnresolvedReason(std::string_view("C:\\B\0S\\X", 9), kPathNotFound),
+            "No such directory (the name holds a NUL byte)")
       << "a name cut by a NUL is followed nowhere";
+  EXPECT_EQ(UnresolvedReason("C:\\BBS\\", kPathNotFound),
+            "No such directory (the name ends as a folder does, with no file name)");
+  EXPECT_EQ(UnresolvedReason("", kFileNotFound), "No such file (the name is empty)");
 }
 
 }  // namespace

@@ -131,9 +131,15 @@ class Check {
                  "a run stops at once with Runtime error 100", "save the settings again with Configure");
       return false;
     }
-    if (size > kSize)
+    if (size > kSize) {
+      const std::size_t first = out_.All().size();
       out_.Warning("long file", name, "holds " + std::to_string(size) + " bytes; only the first 210 are read",
                    "the rest is no setting of this program", "save the settings again with Configure");
+      if (const auto damage =
+              platform::LookForTextTransfer(file.Descriptor(), size, common::RecordSize<ListSettings>()))
+        platform::SayTextTransfer(out_, first, name, *damage, false,
+                                  "a run reads the settings after the first LF garbled");
+    }
     common::Decode<ListSettings>(file.ReadView(static_cast<std::size_t>(kSize)), settings);
     file.Close();
     Path(settings.BoardsPath.view(), "BoardsPath", "FBOARDS.DAT");

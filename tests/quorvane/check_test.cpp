@@ -114,6 +114,11 @@ const CheckCase kCases[] = {
      0,
      "warning: FList.cnf",
      "holds 215 bytes; only the first 210 are read"},
+    // Through an FTP client in text mode: 10 days is an LF byte.
+    {"settings_through_text_transfer", [](auto& s) { s.settings.NewFileDays = 10; },
+     [](const fs::path& d) { TransferAsText(d / "FList.cnf"); }, 0, "warning: FList.cnf",
+     "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF",
+     "transfer it again in binary mode"},
     {"setting_with_nul",
      [](auto& s) { s.settings.MsgListPath = std::string("C:\\B\0S\\", 7); },
      {},

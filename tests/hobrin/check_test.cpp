@@ -109,6 +109,7 @@ TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   const auto times = fixtures::SnapshotTimes(dir.path());
 
   std::vector<std::string> env;
+  env.reserve(c.env.size());
   for (const std::string& e : c.env) env.push_back(PlacedIn(e, dir.path()));
   const auto r = Check(c.words, env, as_nobody);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
@@ -725,6 +726,7 @@ TEST_P(CheckAgreesWithTheRuns, FailsExactlyWhenTheNodesNextRunStops) {
   if (c.change_installation) c.change_installation(installation);
   Install(installation);
   std::vector<std::string> env;
+  env.reserve(c.env.size());
   for (const std::string& e : c.env) env.push_back(PlacedIn(e, dir.path()));
   if (c.after_logon) {
     ASSERT_EQ(RunAt("1994-03-07 09:05:03", {"/O", c.node}, "", "node", env).exit_code, 0);

@@ -80,7 +80,7 @@ TEST_F(UnresolvedReasons, ShowTheHostFolderReachedAndWhatItLacks) {
       << "no drive letter";
   EXPECT_EQ(UnresolvedReason("1:X", kFileNotFound), "No such file (no 1:X in " + here + ")")
       << "a digit is no drive letter";
-  EXPECT_EQ(UnresolvedReason(std::string_view("C:\\B\0S\\X", 9), kPathNotFound),
+  EXPECT_EQ(UnresolvedReason(std::string_view("C:\\B\0S\\X", 8), kPathNotFound),
             "No such directory (the name holds a NUL byte)")
       << "a name cut by a NUL is followed nowhere";
   EXPECT_EQ(UnresolvedReason("C:\\BBS\\", kPathNotFound),

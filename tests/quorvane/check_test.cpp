@@ -251,6 +251,20 @@ const CheckCase kCases[] = {
      "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF, so every record from the first "
      "of them on is shifted and garbled; a run lists garbled areas and stops",
      "transfer it again in binary mode, or restore it from a backup"},
+    // Left whole, its garbled second area names a listing that is not
+    // there: the run stops on it, so the one finding is an error still.
+    {"boards_table_through_text_transfer_left_whole",
+     {},
+     [](const fs::path& d) {
+       AppendLfsToWholeRecords(d / "C/BBS/FBOARDS.DAT", 132);
+       TransferAsText(d / "C/BBS/FBOARDS.DAT");
+     },
+     1,
+     "error: C:\\BBS\\FBOARDS.DAT",
+     "went through a text-mode transfer: the 132 LF bytes it held were each turned into CR LF, so every record from "
+     "the first of them on is shifted and garbled; a run lists garbled areas, their listings looked for under garbled "
+     "names",
+     "transfer it again in binary mode"},
     {"listing_through_text_transfer",
      [](auto& s) {
        s.areas[0].files[0].downloads = 10;

@@ -34,6 +34,7 @@
 #include "platform/runtime_error.h"
 #include "platform/staged_outputs.h"
 #include "platform/text_file.h"
+#include "platform/text_transfer.h"
 
 namespace hobrin {
 namespace {
@@ -71,14 +72,14 @@ class Check {
   void Folders(const SettingsBlock& settings) {
     const auto folder = [this](std::string_view value, std::string_view what) {
       const std::string where = "the stored " + std::string(what) + " folder (hobrin --settings)";
+      if (platform::HoldsControlBytesBesideNul(value))
+        out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
+                     "the files are looked for with them in their names", "store it again with hobrin /C");
       if (platform::HoldsNul(value)) {
         out_.Error("setting", where, Quoted(value) + " holds a NUL byte",
                    "no file has such a name: a run stops with Runtime error 3", "store it again with hobrin /C");
         return false;
       }
-      if (platform::HoldsControlBytes(value))
-        out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
-                     "the files are looked for with them in their names", "store it again with hobrin /C");
       if (!value.empty() && value.back() != '\\' && value.back() != '/')
         out_.Warning("setting", where, Quoted(value) + " does not end with a backslash",
                      "no separator is put in: the files are looked for beside it, their names joined to its last one",
@@ -131,11 +132,11 @@ class Check {
                  "no file has such a name: every call with caller data stops with Runtime error 3",
                  "correct the user directory in the BBS's own set-up");
       user_dir_.reset();
-    } else if (platform::HoldsControlBytes(*user_dir_) && !platform::HoldsNul(*user_dir_)) {
-      out_.Warning("control bytes", name + " record 0",
-                   "the user directory " + Quoted(*user_dir_) + " holds control bytes",
-                   "user.lst is looked for with them in its name", "correct it in the BBS's own set-up");
     }
+    if (platform::HoldsControlBytesBesideNul(status.UserDatabasePath.view()))
+      out_.Warning("control bytes", name + " record 0",
+                   "the user directory " + Quoted(status.UserDatabasePath.view()) + " holds control bytes",
+                   "user.lst is looked for with them in its name", "correct it in the BBS's own set-up");
   }
 
   void Users() {
@@ -147,6 +148,7 @@ class Check {
       return;
     users_size_ = file.ByteSize();
     result_.users = *users_size_ / static_cast<std::int64_t>(kUserRecordSize);
+    const std::size_t first = out_.All().size();
     if (result_.users == 0)
       out_.Error("no record", name, "holds no whole user record",
                  "every call with caller data stops with Runtime error 100",
@@ -156,6 +158,9 @@ class Check {
                    std::to_string(left) + " bytes at the end are not a whole user record",
                    "a call of user " + std::to_string(result_.users) + " stops with Runtime error 100",
                    "let the BBS repair its user list");
+    if (out_.All().size() > first)
+      TextTransfer(file, name, first, "",
+                   "the callers' upload and download totals are read garbled, and so stored in the history");
     file.Close();
   }
 
@@ -169,6 +174,7 @@ class Check {
     const std::int64_t size = file.ByteSize();
     history_count_ = size / static_cast<std::int64_t>(kHistoryRecordSize);
     result_.history_records = *history_count_;
+    const std::size_t first = out_.All().size();
     try {
       (void)CountHistoryRecords(size, name);
     } catch (const platform::RunFailure& stop) {
@@ -188,6 +194,10 @@ class Check {
       }
     }
     Dates(file, name);
+    // A cut record or wrong dates may be a text-mode transfer's shift.
+    if (out_.All().size() > first)
+      TextTransfer(file, name, first, "every logon and logoff stops with Runtime error 100",
+                   "FrontDoor shows garbled calls, and the logons add theirs after them");
     // A remote logon notes its record beside the history before appending it.
     if (const auto refused = AppendNoteRefusal(AppendNoteName(fd_path)))
       out_.Error("not writable", AppendNoteName(fd_path), refused->reason,
@@ -220,6 +230,9 @@ class Check {
                  "holds " + std::to_string(file.ByteSize()) + " bytes, less than one " +
                      std::to_string(kLastCallRecordSize) + "-byte record",
                  "every logon and logoff stops with Runtime error 100", "let FrontDoor write lastcall.fd again");
+    else if (file.ByteSize() % static_cast<std::int64_t>(kLastCallRecordSize) != 0)
+      TextTransfer(file, name, out_.All().size(), "",
+                   "a run keeps the garbled rest of the first record as it is and FrontDoor reads it so");
     file.Close();
   }
 
@@ -338,6 +351,18 @@ class Check {
     file.Seek(note->length / record_size);
     file.Read(tail);
     return OwnTornTail(*note, size, tail).has_value();
+  }
+
+  // Whether `file` went through a text-mode transfer; if so that is said, in
+  // place of the findings from `first` on, which it explains. A run stops
+  // on the file when it is not whole records and `stop` says how.
+  void TextTransfer(platform::RecordFile& file, const std::string& name, std::size_t first, const std::string& stop,
+                    const std::string& garbled) {
+    const std::int64_t size = file.ByteSize();
+    const auto damage = platform::LookForTextTransfer(file.Descriptor(), size, file.RecordSize());
+    if (!damage) return;
+    const bool stops = !stop.empty() && size % static_cast<std::int64_t>(file.RecordSize()) != 0;
+    platform::SayTextTransfer(out_, first, name, *damage, stops, stops ? stop : garbled);
   }
 
   // The last records' dates: a host clock set wrong shows there first.

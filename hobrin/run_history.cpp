@@ -28,6 +28,7 @@
 #include "platform/runtime_error.h"
 #include "platform/staged_outputs.h"
 #include "platform/text_file.h"
+#include "platform/text_transfer.h"
 
 namespace hobrin {
 namespace {
@@ -69,10 +70,11 @@ std::chrono::milliseconds HistoryLockWait() {
   return std::chrono::milliseconds(ms);
 }
 
-std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name) {
+std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name, int fd) {
   if (byte_size % static_cast<std::int64_t>(kHistoryRecordSize) != 0)
     platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, file_name,
-                       "the last record is cut short by the end of the file");
+                       "the last record is cut short by the end of the file" +
+                           (fd < 0 ? std::string() : platform::TextTransferHint(fd, byte_size, kHistoryRecordSize)));
   return byte_size / static_cast<std::int64_t>(kHistoryRecordSize);
 }
 
@@ -242,7 +244,8 @@ void RunLogon(FrontDoorFiles& files, const std::string& state_name, const std::s
   emptied.Create(state_name);
   emptied.Sync();
   emptied.Close();
-  const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
+  const std::int64_t count =
+      CountHistoryRecords(files.history.ByteSize(), files.history_name, files.history.Descriptor());
   if (!user_dir) return;
   platform::StagedOutputs batch;
   platform::TextOutput state_out;
@@ -330,7 +333,8 @@ void RefuseUndeletableState(const std::string& state_name) {
 void RunLogoff(FrontDoorFiles& files, const std::string& state_name, const std::string* user_dir) {
   const NodeState state = ReadLogonState(state_name, user_dir != nullptr);
   RefuseUndeletableState(state_name);
-  const std::int64_t count = CountHistoryRecords(files.history.ByteSize(), files.history_name);
+  const std::int64_t count =
+      CountHistoryRecords(files.history.ByteSize(), files.history_name, files.history.Descriptor());
   if (user_dir) CorrectCall(files, state, count, ReadCallerData(*user_dir), state_name);
   platform::DeleteFile(state_name);
   platform::SyncFolderOf(state_name);

@@ -19,7 +19,8 @@ std::chrono::milliseconds HistoryLockWait();
 
 // The history's record count, from its length: a partial last record is
 // error 100 (thrown as platform::RunFailure), as counting record by record would find.
-std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name);
+// With the file's descriptor the line also tells a text-mode transfer's damage.
+std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name, int fd = -1);
 
 // Throws platform::RunFailure on any failure; FrontDoor's files keep whole records.
 void RunHistory(RunMode mode, std::string_view node_text);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,7 +118,8 @@ std::vector<std::string> SplitNames(std::string_view rest) {
 
 // The folders a name passes through, from its root. On a drive, "." and ".."
 // are taken here, never by the host: the root of a drive has no parent, so
-// ".." there stays at the root.
+// ".." there stays at the root. Where the walk stops, `stopped` says so in
+// host terms, for the sysop to see which host folder lacks what.
 class FolderWalk {
  public:
   explicit FolderWalk(std::string root) : on_drive_(!root.empty() && root != "/"), path_(std::move(root)) {}
@@ -127,7 +129,8 @@ class FolderWalk {
     if (StepOnDrive(name)) return true;
     bool found = false;
     const std::string entry = FindEntry(path_, name, &found);
-    if (!found || !IsDirectory(path_ + entry)) return false;
+    if (!found) return Stop("no " + name + " in " + Here());
+    if (!IsDirectory(path_ + entry)) return Stop(path_ + entry + " is not a folder");
     parents_.push_back(path_.size());
     path_ += entry + "/";
     return true;
@@ -135,13 +138,21 @@ class FolderWalk {
 
   // The last name, in the folder reached: a file, or one to create.
   ResolvedPath Finish(const std::string& name, bool for_create) {
-    if (!path_.empty() && !IsDirectory(path_)) return {{}, dos_error::kPathNotFound};
+    if (!path_.empty() && !IsDirectory(path_)) {
+      Stop(path_ + " is not a folder");
+      return {{}, dos_error::kPathNotFound};
+    }
     if (StepOnDrive(name)) return {path_.size() > 1 ? path_.substr(0, path_.size() - 1) : path_, 0};
     bool found = false;
     const std::string entry = FindEntry(path_, name, &found);
-    if (!found && !for_create) return {{}, dos_error::kFileNotFound};
+    if (!found && !for_create) {
+      Stop("no " + name + " in " + Here());
+      return {{}, dos_error::kFileNotFound};
+    }
     return {path_ + entry, 0};
   }
+
+  const std::string& stopped() const { return stopped_; }
 
  private:
   // "." or ".." on a drive, taken; false for any other name.
@@ -154,26 +165,49 @@ class FolderWalk {
     return true;
   }
 
+  // The folder reached; the current one by its host path too, since a
+  // script's current folder is not always the one the sysop thinks.
+  std::string Here() const {
+    if (!path_.empty()) return path_;
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) return "the current folder";
+    const std::string shown = cwd;
+    return (shown.ends_with('/') ? shown : shown + "/") + ", the current folder";
+  }
+  bool Stop(std::string what) {
+    stopped_ = std::move(what);
+    return false;
+  }
+
   bool on_drive_;
   std::string path_;
   std::vector<std::size_t> parents_;  // length of `path_` before each folder entered
+  std::string stopped_;
 };
 
-ResolvedPath Resolve(std::string_view dos_name, bool for_create) {
+// `stopped`, when given, learns where in the host's tree the walk stopped.
+ResolvedPath Resolve(std::string_view dos_name, bool for_create, std::string* stopped = nullptr) {
   // The host would see the name cut at the NUL: another file than the one named.
-  if (HoldsNul(dos_name)) return {{}, dos_error::kPathNotFound};
+  const auto stop = [stopped](const char* why, int error) {
+    if (stopped) *stopped = why;
+    return ResolvedPath{{}, error};
+  };
+  if (HoldsNul(dos_name)) return stop("the name holds a NUL byte", dos_error::kPathNotFound);
   std::string_view rest = dos_name;
   const std::optional<std::string> root = TakeRoot(rest);
   if (!root) return {{}, dos_error::kPathNotFound};
   const std::vector<std::string> names = SplitNames(rest);
-  if (names.empty() || IsSeparator(rest.back())) {
-    // A name that ends in a separator names a directory, never a file.
-    return {{}, names.empty() && root->empty() ? dos_error::kFileNotFound : dos_error::kPathNotFound};
-  }
+  if (names.empty() && root->empty()) return stop("the name is empty", dos_error::kFileNotFound);
+  // A name that ends in a separator names a directory, never a file.
+  if (names.empty() || IsSeparator(rest.back()))
+    return stop("the name ends as a folder does, with no file name", dos_error::kPathNotFound);
   FolderWalk walk(*root);
-  for (std::size_t i = 0; i + 1 < names.size(); ++i)
-    if (!walk.Enter(names[i])) return {{}, dos_error::kPathNotFound};
-  return walk.Finish(names.back(), for_create);
+  ResolvedPath resolved{{}, dos_error::kPathNotFound};
+  std::size_t i = 0;
+  while (i + 1 < names.size() && walk.Enter(names[i])) ++i;
+  if (i + 1 == names.size()) resolved = walk.Finish(names.back(), for_create);
+  if (stopped) *stopped = walk.stopped();
+  return resolved;
 }
 
 }  // namespace
@@ -206,13 +240,30 @@ std::optional<char> UnmappedDrive(std::string_view dos_name) {
   return common::AsciiUpper(dos_name[0]);
 }
 
+std::optional<DriveFault> FaultyDrive(std::string_view dos_name) {
+  if (!StartsWithDrive(dos_name)) return std::nullopt;
+  const char drive = common::AsciiUpper(dos_name[0]);
+  const std::string variable = DriveVariable(drive);
+  const char* folder = DriveDirectory(drive);
+  if (!folder) return DriveFault{drive, variable, std::string("drive ") + drive + ": is not mapped"};
+  if (IsDirectory(folder)) return std::nullopt;
+  // Set, but to a folder this host does not have (a typing error, an
+  // unmounted disk): every name on the drive fails, whatever the settings say.
+  return DriveFault{drive, variable,
+                    variable + " names " + folder +
+                        (Exists(folder) ? ", which is not a folder" : ", which does not exist")};
+}
+
 std::string UnresolvedReason(std::string_view dos_name, int error) {
   // The usual first stumble on a new host: the settings name a DOS drive the
-  // environment does not map, so say which variable fixes it.
-  if (const auto drive = UnmappedDrive(dos_name))
-    return std::string("drive ") + *drive + ": is not mapped (set " + DriveVariable(*drive) +
-           " to the host directory of drive " + *drive + ":)";
-  return error == dos_error::kFileNotFound ? "No such file" : "No such directory";
+  // environment does not map, or maps wrong, so say which variable fixes it.
+  if (const auto fault = FaultyDrive(dos_name))
+    return fault->what + " (set " + fault->variable + " to the host directory of drive " + fault->drive + ":)";
+  std::string reason = error == dos_error::kFileNotFound ? "No such file" : "No such directory";
+  std::string stopped;
+  (void)Resolve(dos_name, false, &stopped);
+  if (!stopped.empty()) reason += " (" + stopped + ")";
+  return reason;
 }
 
 }  // namespace platform

@@ -26,13 +26,24 @@ ResolvedPath ResolveExisting(std::string_view dos_name);
 ResolvedPath ResolveForCreate(std::string_view dos_name);
 
 // The reason to give for a name that did not resolve with `error`: which
-// DOSDRIVE_ variable to set when its drive letter has none, else that the
-// file or the directory does not exist.
+// DOSDRIVE_ variable to set when its drive letter has none or names no host
+// folder, else that the file or the directory does not exist, with the host
+// folder the name was followed to and what it lacks ("No such file (no
+// FBOARDS.DAT in /srv/dos/c/BBS/)").
 std::string UnresolvedReason(std::string_view dos_name, int error);
 
 // The drive letter of `dos_name` (upper case) when it names a drive that no
 // DOSDRIVE_ variable maps; nothing otherwise.
 std::optional<char> UnmappedDrive(std::string_view dos_name);
+
+// A drive letter that leads to no host folder: its variable unset or empty,
+// or naming a folder this host does not have.
+struct DriveFault {
+  char drive;            // upper case
+  std::string variable;  // "DOSDRIVE_C"
+  std::string what;      // "drive C: is not mapped", "DOSDRIVE_C names /x, which does not exist"
+};
+std::optional<DriveFault> FaultyDrive(std::string_view dos_name);
 
 // The entries of the folder of `host_path` whose names equal its own but for
 // letter case, itself included, in sorted order. More than one means a DOS

@@ -35,6 +35,13 @@ void Findings::ErrorFrom(const Failure& failure, std::string kind, std::string w
   Error(std::move(kind), std::move(where), failure.reason, std::move(why), std::move(fix));
 }
 
+bool Findings::TakeBackFrom(std::size_t first) {
+  bool error = false;
+  for (std::size_t i = first; i < all_.size(); ++i) error |= all_[i].severity == Severity::kError;
+  if (first < all_.size()) all_.resize(first);
+  return error;
+}
+
 std::size_t Findings::Errors() const {
   std::size_t n = 0;
   for (const Finding& f : all_) n += f.severity == Severity::kError;

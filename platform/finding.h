@@ -37,6 +37,9 @@ class Findings {
   void ErrorFromStop(const Failure& failure);
 
   const std::vector<Finding>& All() const { return all_; }
+  // Takes back the findings from `first` on, when a cause found later
+  // explains them all; true when one of them was an error.
+  bool TakeBackFrom(std::size_t first);
   std::size_t Errors() const;
   std::size_t Warnings() const;
   // 1 when a run would stop on one of them, else 0.

@@ -1,5 +1,7 @@
 #include "platform/name_findings.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -8,14 +10,14 @@
 namespace platform {
 
 std::string CannotOpenText(std::string_view dos_name, const std::string& reason) {
-  if (const auto drive = UnmappedDrive(dos_name))
-    return std::string("cannot be opened: drive ") + *drive + ": is not mapped";
+  if (const auto fault = FaultyDrive(dos_name)) return "cannot be opened: " + fault->what;
   return "cannot be opened: " + reason;
 }
 
 std::string FixForName(std::string_view dos_name, const std::string& fix) {
-  if (const auto drive = UnmappedDrive(dos_name))
-    return std::string("set DOSDRIVE_") + *drive + " to the host folder that is drive " + *drive + ":";
+  // The settings may be right: it is the drive that leads nowhere.
+  if (const auto fault = FaultyDrive(dos_name))
+    return "set " + fault->variable + " to the host folder that is drive " + fault->drive + ":";
   return fix;
 }
 
@@ -38,11 +40,39 @@ void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findi
               "keep one of them");
 }
 
-bool HoldsControlBytes(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return true;
+namespace {
+
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// Where in `text` a control byte may begin: the first eight bytes holding
+// one (or, rarely, none) of them; text.size() when it has none. Eight bytes
+// at a time, since a check looks at every text of every listing.
+std::size_t FirstWordWithControl(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, sizeof x);
+    const std::uint64_t del = x ^ (kOnes * 0x7F);
+    if ((((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) & kHighs) return i;  // a byte below 20h, or 7Fh
   }
+  return i;
+}
+
+}  // namespace
+
+bool HoldsControlBytes(std::string_view text) {
+  for (std::size_t i = FirstWordWithControl(text); i < text.size(); ++i)
+    if (IsControlByte(text[i])) return true;
+  return false;
+}
+
+bool HoldsControlBytesBesideNul(std::string_view text) {
+  for (std::size_t i = FirstWordWithControl(text); i < text.size(); ++i)
+    if (text[i] != '\0' && IsControlByte(text[i])) return true;
   return false;
 }
 

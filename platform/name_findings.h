@@ -10,9 +10,11 @@
 
 namespace platform {
 
-// "cannot be opened: " and `reason`, or "...: drive X: is not mapped".
+// "cannot be opened: " and `reason`, or "...: drive X: is not mapped", or
+// "...: DOSDRIVE_X names /folder, which does not exist".
 std::string CannotOpenText(std::string_view dos_name, const std::string& reason);
-// `fix`, unless the name's drive is unmapped: then which DOSDRIVE_ to set.
+// `fix`, unless the name's drive leads to no host folder: then which
+// DOSDRIVE_ to set.
 std::string FixForName(std::string_view dos_name, const std::string& fix);
 // What to do about a file that could not be opened for reading, as
 // `failure` says why: `fix` when it is not there (FixForName's), how to let
@@ -24,5 +26,8 @@ std::string FixForUnopened(std::string_view dos_name, const Failure& failure, co
 void LookAtLetterCase(std::string_view dos_name, const std::string& shown, Findings& out);
 // A byte below 20h, or 7Fh.
 bool HoldsControlBytes(std::string_view text);
+// The same, NUL aside: a NUL has findings of its own, and must not hide an
+// escape sequence beside it.
+bool HoldsControlBytesBesideNul(std::string_view text);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/full_write.h"
 #include "platform/host_open.h"
 #include "platform/runtime_error.h"
+#include "platform/text_transfer.h"
 
 namespace platform {
 namespace {
@@ -116,8 +117,11 @@ void RecordFile::Read(std::span<std::uint8_t> record, std::source_location where
     } while (got < 0 && errno == EINTR && ++interrupted < kInterruptRetries);
     if (got <= 0) {
       buffer_.clear();
-      RunError(dos_error::kDiskRead, IoOperation::kRead, name_,
-               got < 0 ? std::strerror(errno) : "record cut short by the end of the file", where);
+      if (got < 0) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno), where);
+      struct stat st {};
+      const std::string hint = ::fstat(fd_, &st) == 0 ? TextTransferHint(fd_, st.st_size, record_size_) : "";
+      RunError(dos_error::kDiskRead, IoOperation::kRead, name_, "record cut short by the end of the file" + hint,
+               where);
     }
     buffer_.resize(static_cast<std::size_t>(got));
   }

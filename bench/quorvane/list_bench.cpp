@@ -29,72 +29,16 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/quorvane/installation.h"
+#include "bench/quorvane/bench_board.h"
 #include "fixtures/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
+using quorvane_bench::Best;
+using quorvane_bench::Measured;
+using quorvane_bench::Median;
+using quorvane_bench::RunShell;
 
 namespace {
-
-struct Measured {
-  double seconds;
-  long peak_kb;
-};
-
-Measured RunShell(const std::string& command, const fs::path& cwd) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "command failed: %s\n", command.c_str());
-    std::exit(1);
-  }
-  return {seconds, usage.ru_maxrss};
-}
-
-// Built in a child process, so that the description's memory never counts
-// towards the peak of the runs measured later.
-fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {
-  const pid_t pid = ::fork();
-  if (pid != 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
-    return root;
-  }
-  quorvane_fixtures::Installation installation;
-  installation.settings.BoardsPath = "C:\\BBS\\";
-  installation.settings.HeaderFile = "C:\\BBS\\HEADER.TXT";
-  installation.settings.NewFileDays = 10;
-  installation.header_text = "A large board\r\n";
-  for (int a = 0; a < areas; ++a) {
-    quorvane_fixtures::FileArea area{"Area number " + std::to_string(a),
-                                     "A" + std::to_string(a),
-                                     "C:\\BBS\\FILES\\",
-                                     static_cast<std::uint8_t>(a % 256),
-                                     {}};
-    area.files.reserve(static_cast<std::size_t>(files_per_area));
-    for (int f = 0; f < files_per_area; ++f)
-      area.files.push_back({"F" + std::to_string(f) + ".ZIP",
-                            "Description of file " + std::to_string(f) + " in the area, long enough to be cut at fifty",
-                            static_cast<std::int16_t>((f * 37 + a) % 300), static_cast<std::uint16_t>(f % 4000 + 1),
-                            "0" + std::to_string(f % 9 + 1) + "-1" + std::to_string(f % 9) + "-93"});
-    installation.areas.push_back(std::move(area));
-  }
-  fs::remove_all(root);
-  quorvane_fixtures::WriteInstallation(installation, {root, root / "C"});
-  std::_Exit(0);
-}
-
-std::string Quorvane(const char* argv0) { return (fs::canonical(fs::path(argv0)).parent_path() / "quorvane").string(); }
 
 // "cat" of the inputs `times` times, then files of the outputs' sizes
 // written beside and renamed over the bound's previous ones, as the run
@@ -119,12 +63,6 @@ std::string Bound(const fs::path& root, int times, const std::vector<std::string
   return bound;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,12 +71,12 @@ int main(int argc, char** argv) {
   const int rounds = std::max(argc > 3 ? std::atoi(argv[3]) : 7, 1);
   const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-bench", fixtures::ScratchDir::Enter::kNo);
   const fs::path& base = scratch.path();
-  const std::string program = Quorvane(argv[0]);
+  const std::string program = quorvane_bench::Quorvane(argv[0]);
   const std::string plain = "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO >/dev/null";
   const std::string all =
       "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO --html files.html --json files.json --utf8 files.txt >/dev/null";
 
-  const fs::path large = MakeInstallation(base / "large", areas, per_area);
+  const fs::path large = quorvane_bench::MakeInstallation(base / "large", areas, per_area);
   RunShell(all, large);  // warm the page cache, and learn the output sizes
   const std::vector<std::string> lists = {"FList.txt", "TOP10.MSG", "TOP10.CLR"};
   std::vector<std::string> outputs = lists;
@@ -166,7 +104,7 @@ int main(int argc, char** argv) {
     peak_all = std::max(peak_all, a.peak_kb);
   }
   // The same area size, a thousandth of the files (at the defaults).
-  const fs::path small = MakeInstallation(base / "small", 1, per_area);
+  const fs::path small = quorvane_bench::MakeInstallation(base / "small", 1, per_area);
   const long small_plain = RunShell(plain, small).peak_kb;
   const long small_all = RunShell(all, small).peak_kb;
 

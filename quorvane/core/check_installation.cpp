@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/runtime_error.h"
 #include "platform/staged_outputs.h"
 #include "platform/text_file.h"
+#include "platform/text_transfer.h"
 #include "quorvane/core/area_reader.h"
 #include "quorvane/core/area_records.h"
 #include "quorvane/core/list_walk.h"
@@ -66,17 +68,33 @@ std::int64_t WholeRecords(platform::RecordFile& file, const std::string& shown, 
   return whole;
 }
 
-template <std::size_t N>
-void LookAtText(const common::ShortString<N>& field, const std::string& where, std::string_view name,
-                std::string_view where_used, Findings& out) {
+// Where a finding is: a text, or what makes it, called only once there is a
+// finding: most records have none, and a board's listings hold many.
+std::string Place(const std::string& where) { return where; }
+template <std::invocable Where>
+std::string Place(const Where& where) {
+  return where();
+}
+
+// A text field: its length byte, and control bytes. In a text the list
+// shows (`listed`), a NUL is said apart from any other control byte; in a
+// name a NUL has an error of its own.
+template <std::size_t N, typename Where>
+void LookAtText(const common::ShortString<N>& field, const Where& where, std::string_view name,
+                std::string_view where_used, Findings& out, bool listed = false) {
   if (field.stored()[0] > N)
-    out.Warning("bad field", where,
+    out.Warning("bad field", Place(where),
                 std::string(name) + " claims " + std::to_string(field.stored()[0]) + " characters, more than its " +
                     std::to_string(N),
                 "only the first " + std::to_string(N) + " are used", std::string(kAskBbs));
-  if (platform::HoldsControlBytes(field.view()) && !platform::HoldsNul(field.view()))
-    out.Warning("control bytes", where, std::string(name) + " " + Quoted(field.view()) + " holds control bytes",
+  if (!platform::HoldsControlBytes(field.view())) return;  // the usual case, in one pass
+  if (platform::HoldsControlBytesBesideNul(field.view()))
+    out.Warning("control bytes", Place(where), std::string(name) + " " + Quoted(field.view()) + " holds control bytes",
                 std::string(where_used), std::string(kAskBbs));
+  if (listed && platform::HoldsNul(field.view()))
+    out.Warning("NUL byte", Place(where), std::string(name) + " " + Quoted(field.view()) + " holds a NUL byte",
+                "it is written into FList.txt as it is, where text tools and viewers may cut the line at it",
+                std::string(kAskBbs));
 }
 
 class Check {
@@ -101,9 +119,15 @@ class Check {
                  "remove it and save the settings again (Configure, or quorvane --set), since no start reads it");
       return false;
     }
-    if (size > kSize)
+    if (size > kSize) {
+      const std::size_t first = out_.All().size();
       out_.Warning("long file", name, "holds " + std::to_string(size) + " bytes; only the first 210 are read",
                    "the rest is no setting of this program", "save the settings again with Configure");
+      if (const auto damage =
+              platform::LookForTextTransfer(file.Descriptor(), size, common::RecordSize<ListSettings>()))
+        platform::SayTextTransfer(out_, first, name, *damage, false,
+                                  "a run reads the settings after the first LF garbled");
+    }
     common::Decode<ListSettings>(file.ReadView(static_cast<std::size_t>(kSize)), settings);
     file.Close();
     Path(settings.BoardsPath.view(), "BoardsPath", "FBOARDS.DAT");
@@ -165,7 +189,11 @@ class Check {
                      "a run stops with \"File not found: " + shown + "\"",
                      "correct BoardsPath with Configure (the folder of FBOARDS.DAT, ending with a backslash)", out_))
       return;
+    const std::size_t first = out_.All().size();
     const std::int64_t count = WholeRecords(table, shown, "area record", out_);
+    const std::string stop = "a run lists garbled areas and stops, at the latest with Runtime error 100 at the end";
+    const std::string garbled = "a run lists garbled areas, their listings looked for under garbled names";
+    if (!IsWhole(table) && SaidTextTransfer(table, shown, first, stop, garbled)) return;
     if (count == 0)
       out_.Warning("no areas", shown, "holds no whole area record", "FList.txt lists no file",
                    "set up the file areas in the BBS");
@@ -175,6 +203,7 @@ class Check {
       ++result_.areas;
       Area(area, shown + " record " + std::to_string(number));
     }
+    if (out_.All().size() > first) (void)SaidTextTransfer(table, shown, first, stop, garbled);
     table.Close();
   }
 
@@ -199,14 +228,14 @@ class Check {
  private:
   void Path(std::string_view value, std::string_view setting, std::string_view file) {
     const std::string where = std::string(kSettingsName) + " setting " + std::string(setting);
+    if (platform::HoldsControlBytesBesideNul(value))
+      out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
+                   "the file is looked for with them in its name", "correct it with Configure");
     if (platform::HoldsNul(value)) {
       out_.Error("setting", where, Quoted(value) + " holds a NUL byte",
                  "no file has such a name: a run stops with Runtime error 3", "correct it with Configure");
       return;
     }
-    if (platform::HoldsControlBytes(value))
-      out_.Warning("control bytes", where, Quoted(value) + " holds control bytes",
-                   "the file is looked for with them in its name", "correct it with Configure");
     if (!file.empty() && !EndsAsFolder(value))
       out_.Warning("setting", where, Quoted(value) + " does not end with a backslash",
                    "no separator is put in: the file is " + std::string(value) + std::string(file),
@@ -216,7 +245,7 @@ class Check {
   void Area(const AreaRecord& area, const std::string& where_record) {
     const std::string where = where_record + " (area " + Quoted(area.AreaName.view()) + ")";
     const std::string used = "they are written into FList.txt, where a caller's terminal acts on them";
-    LookAtText(area.AreaName, where, "AreaName", used, out_);
+    LookAtText(area.AreaName, where, "AreaName", used, out_, true);
     LookAtText(area.DirName, where, "DirName", "the listing is looked for with them in its name", out_);
     LookAtText(area.AreaPath, where, "AreaPath", "the listing is looked for with them in its name", out_);
     if (area.AreaName.empty())
@@ -243,7 +272,11 @@ class Check {
                      "the listing of " + area_where + "; a run stops with \"File not found: " + name + "\"",
                      "create the listing, or correct AreaPath and DirName of that area in the BBS's own set-up", out_))
       return;
+    const std::size_t first = out_.All().size();
     const std::int64_t count = WholeRecords(dir, name, "record", out_);
+    const std::string stop = "a run lists garbled files, then stops with Runtime error 100";
+    const std::string garbled = "a run lists garbled files";
+    if (!IsWhole(dir) && SaidTextTransfer(dir, name, first, stop, garbled)) return;
     if (count == 0 && dir.ByteSize() == 0)
       out_.Error("cut record", name + " record 0", "the listing is empty: record 0 is missing",
                  "a run stops with Runtime error 100", "let the BBS's file manager write the listing again");
@@ -252,38 +285,58 @@ class Check {
       ReadRecord(dir, entry);
       if (number == 0) continue;  // record 0 describes the listing itself
       ++result_.files;
-      Entry(entry, name + " record " + std::to_string(number) + " (" + Quoted(entry.FileName.view()) + ")");
+      Entry(entry,
+            [&] { return name + " record " + std::to_string(number) + " (" + Quoted(entry.FileName.view()) + ")"; });
     }
+    // A listing whose records all read as whole yet look wrong may have
+    // been shifted by a text-mode transfer; only then is it read again.
+    if (out_.All().size() > first) (void)SaidTextTransfer(dir, name, first, stop, garbled);
     dir.Close();
     (void)area;
   }
 
-  void Entry(const DirEntry& entry, const std::string& where) {
-    const std::string fix = "correct it with the BBS's file manager";
-    const std::string used = "they are written into FList.txt, where a caller's terminal acts on them";
-    LookAtText(entry.FileName, where, "FileName", used, out_);
-    LookAtText(entry.Description, where, "Description", used, out_);
+  // One file of a listing; nothing is built for a clean one.
+  template <typename Where>
+  void Entry(const DirEntry& entry, const Where& where) {
+    constexpr std::string_view kFix = "correct it with the BBS's file manager";
+    constexpr std::string_view kUsed = "they are written into FList.txt, where a caller's terminal acts on them";
+    LookAtText(entry.FileName, where, "FileName", kUsed, out_, true);
+    LookAtText(entry.Description, where, "Description", kUsed, out_, true);
     if (entry.FileName.empty())
-      out_.Warning("bad field", where, "FileName is empty", "FList.txt shows a file without a name", fix);
+      out_.Warning("bad field", Place(where), "FileName is empty", "FList.txt shows a file without a name",
+                   std::string(kFix));
     if (!CalendarDay(entry.FileDate)) {
       const std::string date(entry.FileDate.begin(), entry.FileDate.end());
-      out_.Warning("bad date", where, "date " + Quoted(date) + " is not a date (MM-DD-YY)",
+      out_.Warning("bad date", Place(where), "date " + Quoted(date) + " is not a date (MM-DD-YY)",
                    "the page and the JSON show it as stored, without a date, and the new mark counts its age from "
                    "the numbers as they stand",
-                   fix);
+                   std::string(kFix));
     }
     if (entry.Downloads < 0)
-      out_.Warning("negative count", where, "download count is " + std::to_string(entry.Downloads),
-                   "FList.txt shows [000] and the top 10 leaves the file out", fix);
+      out_.Warning("negative count", Place(where), "download count is " + std::to_string(entry.Downloads),
+                   "FList.txt shows [000] and the top 10 leaves the file out", std::string(kFix));
+  }
+
+  static bool IsWhole(platform::RecordFile& file) {
+    return file.ByteSize() % static_cast<std::int64_t>(file.RecordSize()) == 0;
+  }
+
+  // Whether `file` went through a text-mode transfer; if so that is said, in
+  // place of the findings from `first` on, which it explains.
+  bool SaidTextTransfer(platform::RecordFile& file, const std::string& shown, std::size_t first,
+                        const std::string& stop, const std::string& garbled) {
+    const auto damage = platform::LookForTextTransfer(file.Descriptor(), file.ByteSize(), file.RecordSize());
+    if (!damage) return false;
+    const bool whole = IsWhole(file);
+    platform::SayTextTransfer(out_, first, shown, *damage, !whole, whole ? garbled : stop);
+    return true;
   }
 
   void Output(const std::string& name, const std::string& fix) {
     const auto refused = platform::StagedOutputs::WouldRefuse(name);
     if (!refused) return;
-    const auto drive = platform::UnmappedDrive(name);
-    out_.Error("not writable", name,
-               drive ? "cannot be written: drive " + std::string(1, *drive) + ": is not mapped"
-                     : "cannot be written: " + refused->reason,
+    const auto drive = platform::FaultyDrive(name);
+    out_.Error("not writable", name, "cannot be written: " + (drive ? drive->what : refused->reason),
                "a run writes all the lists or none: it stops with Runtime error " + std::to_string(refused->error) +
                    " and leaves the earlier lists as they are",
                platform::FixForName(name, refused->error == platform::dos_error::kPathNotFound

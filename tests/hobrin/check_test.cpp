@@ -17,6 +17,7 @@
 #include "tests/hobrin/hobrin_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/text_lines.h"
+#include "tests/support/text_transfer_damage.h"
 #include "fixtures/support/file_bytes.h"
 #include "fixtures/support/scratch_dir.h"
 #include "tests/support/unprivileged.h"
@@ -26,11 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 using hobrin_fixtures::Installation;
 
+using testsupport::AppendLfsToWholeRecords;
 using testsupport::Lines;
+using testsupport::PlacedIn;
+using testsupport::TransferAsText;
 
 void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
 }
+
 
 bool HasLine(const std::string& out, const std::string& start, const std::string& says, const std::string& fix) {
   for (const std::string& line : Lines(out))
@@ -103,10 +108,14 @@ TEST_P(HobrinCheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
   const auto bytes = fixtures::SnapshotTree(dir.path());
   const auto times = fixtures::SnapshotTimes(dir.path());
 
-  const auto r = Check(c.words, c.env, as_nobody);
+  std::vector<std::string> env;
+  env.reserve(c.env.size());
+  for (const std::string& e : c.env) env.push_back(PlacedIn(e, dir.path()));
+  const auto r = Check(c.words, env, as_nobody);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
-  EXPECT_TRUE(HasLine(r.out, c.line_start, c.says, c.fix))
-      << "no line \"" << c.line_start << "...\" saying \"" << c.says << "\" in:\n"
+  const std::string says = PlacedIn(c.says, dir.path());
+  EXPECT_TRUE(HasLine(r.out, c.line_start, says, PlacedIn(c.fix, dir.path())))
+      << "no line \"" << c.line_start << "...\" saying \"" << says << "\" in:\n"
       << r.out;
   const auto lines = Lines(r.out);
   ASSERT_FALSE(lines.empty());
@@ -132,6 +141,41 @@ const CheckCase kCases[] = {
      "error: the stored FrontDoor folder (hobrin --settings)",
      "\"C:\\FD\\^@X\\\" holds a NUL byte; no file has such a name: a run stops with Runtime error 3",
      "hobrin /C"},
+    // A NUL beside an escape sequence: each is said, neither hides the other.
+    {"fd_folder_with_nul_and_escape",
+     {},
+     [](const fs::path& d) {
+       hobrin::SettingsBlock block = hobrin_fixtures::ReadExecutableSettings(d / "node/hobrin");
+       block.FdPath = std::string_view("C:\\FD\\\0\x1b[2J\\", 12);
+       hobrin_fixtures::StoreExecutableSettings(d / "node/hobrin", block);
+     },
+     kNode1,
+     {},
+     1,
+     "warning: the stored FrontDoor folder (hobrin --settings)",
+     "\"C:\\FD\\^@^[[2J\\\" holds control bytes"},
+    {"user_folder_with_nul_and_escape",
+     {},
+     [](const fs::path& d) {
+       fixtures::WriteFile(d / "C/BBS/status.dat",
+                           hobrin_fixtures::StatusFileBytes(std::string("C:\\B\0\x1b[2J\\", 10)));
+     },
+     kNode1,
+     {},
+     1,
+     "warning: C:\\BBS\\status.dat record 0",
+     "the user directory \"C:\\B^@^[[2J\\\" holds control bytes"},
+    {"user_folder_with_nul_and_escape_the_nul",
+     {},
+     [](const fs::path& d) {
+       fixtures::WriteFile(d / "C/BBS/status.dat",
+                           hobrin_fixtures::StatusFileBytes(std::string("C:\\B\0\x1b[2J\\", 10)));
+     },
+     kNode1,
+     {},
+     1,
+     "error: C:\\BBS\\status.dat record 0",
+     "the user directory \"C:\\B^@^[[2J\\\" holds a NUL byte"},
     {"bbs_folder_without_backslash",
      {},
      [](const fs::path& d) {
@@ -151,8 +195,8 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\BBS\\status.dat",
-     "cannot be opened: No such file; every logon and logoff stops here with Runtime "
-     "error 2",
+     "cannot be opened: No such file (no status.dat in {dir}/C/BBS/); every logon and logoff stops here with "
+     "Runtime error 2",
      "correct the BBS folder with hobrin /C"},
     {"status_short",
      {},
@@ -171,6 +215,36 @@ const CheckCase kCases[] = {
      "error: C:\\FD\\inbound.his",
      "cannot be opened: drive C: is not mapped",
      "set DOSDRIVE_C to the host folder that is drive C:"},
+    // Drive C: mapped to a folder the host does not have, or to a file: the
+    // stored folders are right, so the variable and its folder are the cause.
+    {"drive_folder_missing",
+     {},
+     {},
+     kNode1,
+     {"DOSDRIVE_C=/nonexistent"},
+     1,
+     "error: C:\\BBS\\status.dat",
+     "cannot be opened: DOSDRIVE_C names /nonexistent, which does not exist; every logon and logoff stops here with "
+     "Runtime error 3",
+     "set DOSDRIVE_C to the host folder that is drive C:"},
+    {"drive_folder_missing_for_the_history",
+     {},
+     {},
+     kNode1,
+     {"DOSDRIVE_C=/nonexistent"},
+     1,
+     "error: C:\\FD\\inbound.his",
+     "cannot be opened: DOSDRIVE_C names /nonexistent, which does not exist",
+     "set DOSDRIVE_C to the host folder that is drive C:"},
+    {"drive_folder_a_file",
+     {},
+     {},
+     kNode1,
+     {"DOSDRIVE_C={dir}/node/door.sys"},
+     1,
+     "error: C:\\FD\\lastcall.fd",
+     "cannot be opened: DOSDRIVE_C names {dir}/node/door.sys, which is not a folder",
+     "set DOSDRIVE_C to the host folder that is drive C:"},
     {"user_folder_missing",
      [](auto& s) { s.user_path = "C:\\USERS\\"; },
      [](const fs::path& d) { fs::remove_all(d / "C/USERS"); },
@@ -178,7 +252,7 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\USERS\\user.lst",
-     "cannot be opened: No such directory",
+     "cannot be opened: No such directory (no USERS in {dir}/C/)",
      "status.dat names it"},
     {"user_list_empty",
      [](auto& s) { s.users.clear(); },
@@ -203,7 +277,7 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\FD\\inbound.his",
-     "cannot be opened: No such file"},
+     "cannot be opened: No such file (no inbound.his in {dir}/C/FD/)"},
     {"history_in_two_letter_cases",
      {},
      [](const fs::path& d) { fs::copy_file(d / "C/FD/inbound.his", d / "C/FD/INBOUND.HIS"); },
@@ -222,6 +296,57 @@ const CheckCase kCases[] = {
      "10 bytes at the end: the last record is cut short by the end of the file; every logon and logoff stops with "
      "Runtime error 100",
      "truncate -s 204"},
+    // Through an FTP client in text mode: said once, with the fix that
+    // works, in place of a cut record, a cut that would keep the garbled
+    // records, and dates blamed on the clock. Minute 10 of the mail call is
+    // an LF byte.
+    {"history_through_text_transfer",
+     {},
+     [](const fs::path& d) { TransferAsText(d / "C/FD/inbound.his"); },
+     kNode1,
+     {},
+     1,
+     "error: C:\\FD\\inbound.his",
+     "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF, so every record from the first "
+     "of them on is shifted and garbled; every logon and logoff stops with Runtime error 100",
+     "transfer it again in binary mode, or restore it from a backup"},
+    {"history_through_text_transfer_left_whole",
+     {},
+     [](const fs::path& d) {
+       AppendLfsToWholeRecords(d / "C/FD/inbound.his", 102);
+       TransferAsText(d / "C/FD/inbound.his");
+     },
+     kNode1,
+     {},
+     0,
+     "warning: C:\\FD\\inbound.his",
+     "went through a text-mode transfer: the 102 LF bytes it held were each turned into CR LF",
+     "transfer it again in binary mode"},
+    {"user_list_through_text_transfer",
+     [](auto& s) {
+       s.users = {{0, 0}, {8.625, 20}};
+     },  // 8.625 as a 6-byte real holds an LF byte
+     [](const fs::path& d) { TransferAsText(d / "C/BBS/user.lst"); },
+     kNode1,
+     {},
+     0,
+     "warning: C:\\BBS\\user.lst",
+     "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF",
+     "transfer it again in binary mode"},
+    {"last_call_through_text_transfer",
+     {},
+     [](const fs::path& d) {
+       std::string bytes = fixtures::ReadFile(d / "C/FD/lastcall.fd");
+       bytes[100] = '\n';
+       fixtures::WriteFile(d / "C/FD/lastcall.fd", bytes);
+       TransferAsText(d / "C/FD/lastcall.fd");
+     },
+     kNode1,
+     {},
+     0,
+     "warning: C:\\FD\\lastcall.fd",
+     "went through a text-mode transfer",
+     "transfer it again in binary mode"},
     {"history_date_not_a_date",
      [](auto& s) {
        hobrin_fixtures::MailCall call;
@@ -262,7 +387,7 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\FD\\lastcall.fd",
-     "cannot be opened: No such file"},
+     "cannot be opened: No such file (no lastcall.fd in {dir}/C/FD/)"},
     {"drop_file_missing",
      [](auto& s) { s.door_sys.reset(); },
      {},
@@ -270,7 +395,8 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: door.sys",
-     "cannot be opened: No such file; a logon or logoff of node 1 stops with Runtime error 2"},
+     "cannot be opened: No such file (no door.sys in {dir}/node/, the current folder); a logon or logoff of node 1 "
+     "stops with Runtime error 2"},
     {"drop_file_bad_number",
      [](auto& s) { s.door_sys->lines[1] = "fast"; },
      {},
@@ -550,6 +676,29 @@ TEST_F(HobrinCheck, ThePackagedCopyIsAWarningWithTheWayToTheBbsCopy) {
   fs::remove_all(installed.parent_path().parent_path().parent_path());
 }
 
+// A history of calls through a text-mode transfer: one line for it, with
+// neither a cut that keeps the garbled records nor the clock blamed for
+// their dates.
+TEST_F(HobrinCheck, ATextModeTransferOfTheHistoryIsSaidOnce) {
+  Installation installation;
+  for (std::uint16_t day = 1; day <= 12; ++day) {
+    hobrin_fixtures::MailCall call;
+    call.day = day;
+    installation.history.push_back(hobrin_fixtures::MailCallRecord(call));
+  }
+  Install(installation);
+  TransferAsText(dir / "C/FD/inbound.his");
+  const auto r = Check({"--check", "1"});
+  EXPECT_EQ(r.exit_code, 1);
+  std::vector<std::string> about_history;
+  for (const std::string& line : Lines(r.out))
+    if (line.find("inbound.his") != std::string::npos) about_history.push_back(line);
+  ASSERT_EQ(about_history.size(), 1u) << r.out;
+  EXPECT_TRUE(about_history[0].starts_with("error: C:\\FD\\inbound.his: went through a text-mode transfer")) << r.out;
+  EXPECT_EQ(r.out.find("truncate"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("clock"), std::string::npos) << r.out;
+}
+
 // The shipped sample node, written from its description, checks clean.
 TEST_F(HobrinCheck, SampleNodeChecksClean) {
   const fs::path description = fs::path(BBS_SAMPLE_DIR) / "hobrin/sample-node.txt";
@@ -624,8 +773,6 @@ struct AgreementCase {
 std::vector<AgreementCase> AgreementCases() {
   std::vector<AgreementCase> cases;
   for (const CheckCase& c : kCases) {
-    // The frozen clock's run maps drive C: itself.
-    if (!c.env.empty() && c.env[0].starts_with("DOSDRIVE_C")) continue;
     cases.push_back({c.what, false, c.change_installation, c.change_disk, c.words.size() > 1 ? c.words[1] : "1", c.env,
                      c.needs_non_root});
   }
@@ -694,16 +841,19 @@ TEST_P(CheckAgreesWithTheRuns, FailsExactlyWhenTheNodesNextRunStops) {
   if (c.change_installation) c.change_installation(installation);
   Install(installation);
   if (as_nobody) testsupport::GiveToNobody(dir.path());
+  std::vector<std::string> env;
+  env.reserve(c.env.size());
+  for (const std::string& e : c.env) env.push_back(PlacedIn(e, dir.path()));
   if (c.after_logon) {
-    ASSERT_EQ(RunAt("1994-03-07 09:05:03", {"/O", c.node}, "", "node", c.env).exit_code, 0);
+    ASSERT_EQ(RunAt("1994-03-07 09:05:03", {"/O", c.node}, "", "node", env).exit_code, 0);
   }
   if (c.change_disk) c.change_disk(dir.path());
-  const auto check = RunAt("1994-03-07 10:00:00", {"--check", c.node}, "", "node", c.env);
+  const auto check = RunAt("1994-03-07 10:00:00", {"--check", c.node}, "", "node", env);
   ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
   const bool logoff = fs::is_regular_file(dir / "node" / ("bbs" + c.node + ".inf"));
   const std::vector<std::string> words =
       logoff ? std::vector<std::string>{c.node} : std::vector<std::string>{"/O", c.node};
-  const auto run = RunAt("1994-03-07 10:00:00", words, "", "node", c.env);
+  const auto run = RunAt("1994-03-07 10:00:00", words, "", "node", env);
   EXPECT_EQ(check.exit_code == 1, run.exit_code != 0)
       << "check " << check.exit_code << ":\n"
       << check.out << (logoff ? "logoff " : "logon ") << run.exit_code << ":\n"

@@ -5,6 +5,7 @@
 
 #include "hobrin_run.h"
 #include "tests/support/run_in_terminal.h"
+#include "tests/support/text_transfer_damage.h"
 
 namespace {
 
@@ -18,6 +19,43 @@ TEST_F(HobrinRun, AnUnmappedDriveNamesTheVariableToSet) {
   EXPECT_NE(r.err.find("C:\\BBS\\status.dat: drive C: is not mapped (set DOSDRIVE_C to the host directory"),
             std::string::npos)
       << r.err;
+}
+
+// Mapped, but to a folder this host does not have: the stored folders are
+// right, and the line says what is wrong instead.
+TEST_F(HobrinRun, ADriveFolderThatIsNotThereNamesTheVariableAndTheFolder) {
+  Install({});
+  const auto r = RunAt("1994-03-07 10:00:00", {"/O", "1"}, "", "node", {"DOSDRIVE_C=/nonexistent"});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_TRUE(r.out.starts_with("Hobrin Ver. 1.0\nRuntime error 003 at ")) << "the report is unchanged: " << r.out;
+  EXPECT_EQ(r.err, "hobrin: cannot open C:\\BBS\\status.dat: DOSDRIVE_C names /nonexistent, which does not exist (set "
+                   "DOSDRIVE_C to the host directory of drive C:)\n");
+}
+
+// A folder that is not there: the line shows the host folder the name was
+// followed to and what it lacks.
+TEST_F(HobrinRun, AMissingFolderIsShownAsFarAsTheNameWent) {
+  Install({});
+  fs::remove_all(dir / "C/FD");
+  const auto r = Logon("1994-03-07 10:00:00");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err,
+            "hobrin: cannot open C:\\FD\\inbound.his: No such directory (no FD in " + (dir / "C").string() + "/)\n");
+}
+
+// A history through a text-mode transfer: the line says so, and how to mend it.
+TEST_F(HobrinRun, AHistoryThroughATextModeTransferIsNamedAsSuch) {
+  hobrin_fixtures::Installation installation;
+  installation.history.push_back(hobrin_fixtures::MailCallRecord({}));  // minute 10: an LF byte
+  Install(installation);
+  testsupport::TransferAsText(Host("C:\\FD\\inbound.his"));
+  const auto r = Logon("1994-03-07 10:00:00");
+  EXPECT_EQ(r.exit_code, 100);
+  EXPECT_EQ(
+      r.err,
+      "hobrin: cannot read C:\\FD\\inbound.his: the last record is cut short by the end of the file; it went "
+      "through a text-mode transfer (every LF turned into CR LF): transfer it again in binary mode, or restore it "
+      "from a backup\n");
 }
 
 struct ZoneCase {

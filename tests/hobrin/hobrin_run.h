@@ -51,12 +51,15 @@ class HobrinRun : public ::testing::Test {
     hobrin_fixtures::WriteInstallation(installation, Layout());
   }
 
-  // Runs the copy in the node's folder with the clock frozen at `utc` (TZ=UTC).
+  // Runs the copy in the node's folder with the clock frozen at `utc` (TZ=UTC),
+  // drive C: the scratch folder's unless `env` maps it.
   testsupport::ProgramResult RunAt(const std::string& utc, std::vector<std::string> words, std::string input = "",
                                    const std::string& node_dir = "node", std::vector<std::string> env = {}) const {
     std::vector<std::string> args = {program.string()};
     args.insert(args.end(), words.begin(), words.end());
-    env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+    bool drive_given = false;
+    for (const auto& e : env) drive_given |= e.starts_with("DOSDRIVE_C=");
+    if (!drive_given) env.push_back("DOSDRIVE_C=" + (dir / "C").string());
     // A library the caller preloads (the fault library) comes first.
     bool preload_given = false, asan_given = false, tz_given = false;
     for (auto& e : env) {

@@ -10,6 +10,7 @@
 #include "tests/quorvane/run_fixture.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/text_lines.h"
+#include "tests/support/text_transfer_damage.h"
 
 namespace {
 
@@ -26,24 +27,36 @@ struct CheckCase {
   const char* fix = "";    // and what it says to do, where that is the point
   bool needs_non_root = false;
   std::vector<std::string> export_words = {};  // after --check, as after AUTO
+  std::vector<std::string> env = {};           // DOSDRIVE_C given here replaces the scratch drive
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 };
 
+
+using testsupport::AppendLfsToWholeRecords;
 using testsupport::Lines;
+using testsupport::PlacedIn;
+using testsupport::TransferAsText;
 
 void Append(const fs::path& file, const std::string& bytes) {
   fixtures::WriteFile(file, fixtures::ReadFile(file) + bytes);
 }
 
-// Runs the program with `words`, as nobody when `as_nobody` (see unprivileged.h).
+// Runs the program with `words`, as nobody when `as_nobody` (see
+// unprivileged.h), drive C: the scratch folder's unless `env` maps it.
 class CheckRun : public QuorvaneRun {
  protected:
-  testsupport::ProgramResult RunChecked(std::vector<std::string> words, bool as_nobody) {
-    if (!as_nobody) return Run(std::move(words));
+  testsupport::ProgramResult RunChecked(std::vector<std::string> words, bool as_nobody,
+                                        const std::vector<std::string>& case_env = {}) {
     std::vector<std::string> args = {testsupport::BuiltProgram("quorvane").string()};
     args.insert(args.end(), words.begin(), words.end());
-    return testsupport::RunProgram(
-        {testsupport::AsNobody(args), {"DOSDRIVE_C=" + (dir / "C").string()}, {}, "", dir.path()});
+    std::vector<std::string> env;
+    bool drive_given = false;
+    for (const std::string& e : case_env) {
+      env.push_back(PlacedIn(e, dir.path()));
+      drive_given |= e.starts_with("DOSDRIVE_C=");
+    }
+    if (!drive_given) env.push_back("DOSDRIVE_C=" + (dir / "C").string());
+    return testsupport::RunProgram({as_nobody ? testsupport::AsNobody(args) : args, env, {}, "", dir.path()});
   }
 };
 
@@ -65,14 +78,14 @@ TEST_P(CheckFinds, ItsProblemWithWhereAndWhyAndChangesNothing) {
 
   std::vector<std::string> words = {"--check"};
   words.insert(words.end(), c.export_words.begin(), c.export_words.end());
-  const auto r = RunChecked(words, as_nobody);
+  const auto r = RunChecked(words, as_nobody, c.env);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+  const std::string says = PlacedIn(c.says, dir.path()), fix = PlacedIn(c.fix, dir.path());
   bool found = false;
   for (const std::string& line : Lines(r.out))
-    if (line.starts_with(c.line_start) && line.find(c.says) != std::string::npos &&
-        line.find(c.fix) != std::string::npos)
+    if (line.starts_with(c.line_start) && line.find(says) != std::string::npos && line.find(fix) != std::string::npos)
       found = true;
-  EXPECT_TRUE(found) << "no line \"" << c.line_start << ": ..." << c.says << "...\" in:\n" << r.out;
+  EXPECT_TRUE(found) << "no line \"" << c.line_start << ": ..." << says << "...\" in:\n" << r.out;
   const auto lines = Lines(r.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(lines.back().starts_with("quorvane --check: ")) << "the summary comes last: " << r.out;
@@ -102,12 +115,23 @@ const CheckCase kCases[] = {
      0,
      "warning: FList.cnf",
      "holds 215 bytes; only the first 210 are read"},
+    // Through an FTP client in text mode: 10 days is an LF byte.
+    {"settings_through_text_transfer", [](auto& s) { s.settings.NewFileDays = 10; },
+     [](const fs::path& d) { TransferAsText(d / "FList.cnf"); }, 0, "warning: FList.cnf",
+     "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF",
+     "transfer it again in binary mode"},
     {"setting_with_nul",
      [](auto& s) { s.settings.MsgListPath = std::string("C:\\B\0S\\", 7); },
      {},
      1,
      "error: FList.cnf setting MsgListPath",
      "\"C:\\B^@S\\\" holds a NUL byte"},
+    {"setting_with_nul_and_control_bytes",
+     [](auto& s) { s.settings.MsgListPath = std::string("C:\\B\0S\x07\\", 8); },
+     {},
+     1,
+     "warning: FList.cnf setting MsgListPath",
+     "\"C:\\B^@S^G\\\" holds control bytes"},
     {"setting_with_control_bytes",
      [](auto& s) { s.settings.HeaderFile = "C:\\BBS\\HEAD\x1b.TXT"; },
      {},
@@ -134,21 +158,55 @@ const CheckCase kCases[] = {
      "error: D:\\BBS\\FBOARDS.DAT",
      "cannot be opened: drive D: is not mapped; a run stops with \"File not found: D:\\BBS\\FBOARDS.DAT\"",
      "set DOSDRIVE_D to the host folder that is drive D:"},
+    // Drive C: mapped to a folder the host does not have, or to a file: the
+    // settings are right, so the variable and its folder are the cause.
+    {"drive_folder_missing",
+     {},
+     {},
+     1,
+     "error: C:\\BBS\\FBOARDS.DAT",
+     "cannot be opened: DOSDRIVE_C names /nonexistent, which does not exist; a run stops with \"File not found: "
+     "C:\\BBS\\FBOARDS.DAT\"",
+     "set DOSDRIVE_C to the host folder that is drive C:",
+     false,
+     {},
+     {"DOSDRIVE_C=/nonexistent"}},
+    {"drive_folder_missing_for_a_list",
+     {},
+     {},
+     1,
+     "error: C:\\BBS\\TOP10.MSG",
+     "cannot be written: DOSDRIVE_C names /nonexistent, which does not exist",
+     "set DOSDRIVE_C to the host folder that is drive C:",
+     false,
+     {},
+     {"DOSDRIVE_C=/nonexistent"}},
+    {"drive_folder_a_file",
+     {},
+     {},
+     1,
+     "error: C:\\BBS\\HEADER.TXT",
+     "cannot be opened: DOSDRIVE_C names {dir}/FList.cnf, which is not a folder",
+     "set DOSDRIVE_C to the host folder that is drive C:",
+     false,
+     {},
+     {"DOSDRIVE_C={dir}/FList.cnf"}},
     {"boards_folder_missing", [](auto& s) { s.settings.BoardsPath = "C:\\NOWHERE\\"; },
      [](const fs::path& d) { fs::remove_all(d / "C/NOWHERE"); }, 1, "error: C:\\NOWHERE\\FBOARDS.DAT",
-     "cannot be opened: No such directory", "correct BoardsPath"},
+     "cannot be opened: No such directory (no NOWHERE in {dir}/C/)", "correct BoardsPath"},
     {"boards_table_missing",
      {},
      [](const fs::path& d) { fs::remove(d / "C/BBS/FBOARDS.DAT"); },
      1,
      "error: C:\\BBS\\FBOARDS.DAT",
-     "cannot be opened: No such file"},
+     "cannot be opened: No such file (no fboards.dat in {dir}/C/BBS/)"},
     {"header_missing",
      [](auto& s) { s.header_text.reset(); },
      {},
      1,
      "error: C:\\BBS\\HEADER.TXT",
-     "cannot be opened: No such file; a run stops with \"File not found: C:\\BBS\\HEADER.TXT\""},
+     "cannot be opened: No such file (no HEADER.TXT in {dir}/C/BBS/); a run stops with \"File not found: "
+     "C:\\BBS\\HEADER.TXT\""},
     {"header_too_long",
      [](auto& s) { s.header_text = std::string(1024 * 1024 + 1, 'x'); },
      {},
@@ -161,10 +219,10 @@ const CheckCase kCases[] = {
      [](const fs::path& d) { fs::remove(d / "C/BBS/FILES.DIR"); },
      1,
      "error: C:\\BBS\\FILES.DIR",
-     "cannot be opened: No such file; the listing of C:\\BBS\\FBOARDS.DAT record 0"},
+     "cannot be opened: No such file (no FILES.DIR in {dir}/C/BBS/); the listing of C:\\BBS\\FBOARDS.DAT record 0"},
     {"listing_folder_missing", [](auto& s) { s.areas[0].path = "C:\\BBS\\GONE\\"; },
      [](const fs::path& d) { fs::remove_all(d / "C/BBS/GONE"); }, 1, "error: C:\\BBS\\GONE\\FILES.DIR",
-     "cannot be opened: No such directory"},
+     "cannot be opened: No such directory (no GONE in {dir}/C/BBS/)"},
     {"listing_in_two_letter_cases",
      {},
      [](const fs::path& d) { fs::copy_file(d / "C/BBS/FILES.DIR", d / "C/BBS/files.dir"); },
@@ -184,6 +242,51 @@ const CheckCase kCases[] = {
      1,
      "error: C:\\BBS\\FILES.DIR record 3",
      "20 bytes at the end are not a whole 147-byte record"},
+    // Through an FTP client in text mode: said once, with the fix that
+    // works, in place of a finding for each garbled record. Area level 10
+    // is an LF byte in FBOARDS.DAT.
+    {"boards_table_through_text_transfer",
+     {},
+     [](const fs::path& d) { TransferAsText(d / "C/BBS/FBOARDS.DAT"); },
+     1,
+     "error: C:\\BBS\\FBOARDS.DAT",
+     "went through a text-mode transfer: the 1 LF byte it held was turned into CR LF, so every record from the first "
+     "of them on is shifted and garbled; a run lists garbled areas and stops",
+     "transfer it again in binary mode, or restore it from a backup"},
+    // Left whole, its garbled second area names a listing that is not
+    // there: the run stops on it, so the one finding is an error still.
+    {"boards_table_through_text_transfer_left_whole",
+     {},
+     [](const fs::path& d) {
+       AppendLfsToWholeRecords(d / "C/BBS/FBOARDS.DAT", 132);
+       TransferAsText(d / "C/BBS/FBOARDS.DAT");
+     },
+     1,
+     "error: C:\\BBS\\FBOARDS.DAT",
+     "went through a text-mode transfer: the 132 LF bytes it held were each turned into CR LF, so every record from "
+     "the first of them on is shifted and garbled; a run lists garbled areas, their listings looked for under garbled "
+     "names",
+     "transfer it again in binary mode"},
+    {"listing_through_text_transfer",
+     [](auto& s) {
+       s.areas[0].files[0].downloads = 10;
+       s.areas[0].files[1].blocks = 10;
+     },
+     [](const fs::path& d) { TransferAsText(d / "C/BBS/FILES.DIR"); }, 1, "error: C:\\BBS\\FILES.DIR",
+     "went through a text-mode transfer: the 2 LF bytes it held were each turned into CR LF, so every record from "
+     "the first of them on is shifted and garbled; a run lists garbled files, then stops with Runtime error 100",
+     "transfer it again in binary mode"},
+    {"listing_through_text_transfer_left_whole",
+     {},
+     [](const fs::path& d) {
+       AppendLfsToWholeRecords(d / "C/BBS/FILES.DIR", 147);
+       TransferAsText(d / "C/BBS/FILES.DIR");
+     },
+     0,
+     "warning: C:\\BBS\\FILES.DIR",
+     "went through a text-mode transfer: the 147 LF bytes it held were each turned into CR LF, so every record from "
+     "the first of them on is shifted and garbled; a run lists garbled files",
+     "transfer it again in binary mode"},
     {"listing_empty",
      {},
      [](const fs::path& d) { fixtures::WriteFile(d / "C/BBS/FILES.DIR", ""); },
@@ -242,6 +345,31 @@ const CheckCase kCases[] = {
      0,
      "warning: C:\\BBS\\FILES.DIR record 2",
      "Description \"fun^[[2J\" holds control bytes"},
+    // A NUL beside an escape sequence: each is said, neither hides the other.
+    {"description_with_escape_and_nul",
+     [](auto& s) { s.areas[0].files[1].description = std::string("esc:\x1b[2J nul:\0 x", 16); },
+     {},
+     0,
+     "warning: C:\\BBS\\FILES.DIR record 2",
+     "Description \"esc:^[[2J nul:^@ x\" holds control bytes; they are written into FList.txt"},
+    {"description_with_escape_and_nul_the_nul",
+     [](auto& s) { s.areas[0].files[1].description = std::string("esc:\x1b[2J nul:\0 x", 16); },
+     {},
+     0,
+     "warning: C:\\BBS\\FILES.DIR record 2",
+     "Description \"esc:^[[2J nul:^@ x\" holds a NUL byte; it is written into FList.txt as it is"},
+    {"file_name_with_nul",
+     [](auto& s) { s.areas[0].files[0].name = std::string("A\0.ZIP", 6); },
+     {},
+     0,
+     "warning: C:\\BBS\\FILES.DIR record 1",
+     "FileName \"A^@.ZIP\" holds a NUL byte"},
+    {"area_name_with_nul_and_bell",
+     [](auto& s) { s.areas[0].name = std::string("Fi\0les\x07", 7); },
+     {},
+     0,
+     "warning: C:\\BBS\\FBOARDS.DAT record 0",
+     "AreaName \"Fi^@les^G\" holds control bytes"},
     {"file_name_with_control_bytes",
      [](auto& s) { s.areas[0].files[0].name = "A\x01.ZIP"; },
      {},
@@ -253,7 +381,7 @@ const CheckCase kCases[] = {
      {},
      1,
      "error: C:\\NONE\\TOP10.CLR",
-     "cannot be written: No such directory; a run writes all the lists or none: it "
+     "cannot be written: No such directory (no NONE in {dir}/C/); a run writes all the lists or none: it "
      "stops with Runtime error 3",
      "correct ClrListPath"},
     {"list_target_a_folder",
@@ -378,6 +506,34 @@ TEST_F(QuorvaneRun, CheckWarnsOfANamedPipeHeaderAndTakesNothingFromIt) {
   EXPECT_TRUE(fs::is_fifo(dir / "C/BBS/HEADER.TXT"));
 }
 
+// A table of several areas through a text-mode transfer: one line for it,
+// none for its garbled records and the listings they would name, and the
+// run's own line names the damage too.
+TEST_F(QuorvaneRun, ATextModeTransferIsSaidOnceAFile) {
+  Installation installation = Board({{"A.ZIP", "first", 3, 8, "01-02-93"}});
+  for (const char* name : {"Second", "Third", "Fourth"})
+    installation.areas.push_back({name, "FILES", "C:\\BBS\\", 10, {}});
+  Install(installation);
+  TransferAsText(dir / "C/BBS/FBOARDS.DAT");
+  const auto r = Run({"--check"});
+  EXPECT_EQ(r.exit_code, 1);
+  ASSERT_EQ(Lines(r.out).size(), 2u) << r.out;
+  EXPECT_TRUE(Lines(r.out)[0].starts_with("error: C:\\BBS\\FBOARDS.DAT: went through a text-mode transfer: the 4 LF "
+                                          "bytes it held were each turned into CR LF"))
+      << r.out;
+  EXPECT_EQ(Lines(r.out)[1], "quorvane --check: 0 areas, 0 files; 1 error (1 text transfer)");
+  EXPECT_EQ(r.out.find("truncate"), std::string::npos) << "no cut that keeps the garbled records";
+
+  Install(Board({{"A.ZIP", "first", 10, 8, "01-02-93"}}));
+  TransferAsText(dir / "C/BBS/FILES.DIR");
+  const auto run = Run();
+  EXPECT_EQ(run.exit_code, 100) << run.out;
+  EXPECT_EQ(run.err,
+            "quorvane: cannot read C:\\BBS\\FILES.DIR: record cut short by the end of the file; it went through a "
+            "text-mode transfer (every LF turned into CR LF): transfer it again in binary mode, or restore it from a "
+            "backup\n");
+}
+
 // The shipped sample installation, written from its description, checks clean.
 TEST_F(QuorvaneRun, SampleInstallationChecksClean) {
   Install(
@@ -445,6 +601,7 @@ struct AgreementCase {
   std::function<void(Installation&)> rewrite = {};
   bool needs_non_root = false;
   std::vector<std::string> export_words = {};
+  std::vector<std::string> env = {};
   friend void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -453,7 +610,7 @@ struct AgreementCase {
 std::vector<AgreementCase> AgreementCases() {
   std::vector<AgreementCase> cases;
   for (const CheckCase& c : kCases)
-    cases.push_back({c.what, c.change_installation, c.change_disk, {}, c.needs_non_root, c.export_words});
+    cases.push_back({c.what, c.change_installation, c.change_disk, {}, c.needs_non_root, c.export_words, c.env});
   const auto remove = [](const char* path) { return [path](const fs::path& d) { fs::remove_all(d / path); }; };
   cases.push_back({"run_sound_board", {}, {}});
   cases.push_back({"run_sound_board_with_every_export",
@@ -541,9 +698,9 @@ TEST_P(CheckAgreesWithTheRun, FailsExactlyWhenAutoStops) {
   std::vector<std::string> check_words = {"--check"}, run_words = {"AUTO"};
   check_words.insert(check_words.end(), c.export_words.begin(), c.export_words.end());
   run_words.insert(run_words.end(), c.export_words.begin(), c.export_words.end());
-  const auto check = RunChecked(check_words, as_nobody);
+  const auto check = RunChecked(check_words, as_nobody, c.env);
   ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 1) << check.out << check.err;
-  const auto run = RunChecked(run_words, as_nobody);
+  const auto run = RunChecked(run_words, as_nobody, c.env);
   EXPECT_EQ(check.exit_code == 1, run.exit_code != 0) << "check " << check.exit_code << ":\n"
                                                       << check.out << "AUTO " << run.exit_code << ":\n"
                                                       << run.out << run.err;

@@ -2,6 +2,7 @@
 // DOSDRIVE_ variable a drive letter needs, and names from damaged files shown
 // without their control bytes acting on the terminal.
 #include "tests/quorvane/run_fixture.h"
+#include "tests/support/text_transfer_damage.h"
 
 namespace {
 
@@ -51,6 +52,48 @@ TEST_F(QuorvaneRun, AListOnAnUnmappedDriveNamesTheVariableToSet) {
   EXPECT_NE(r.err.find("cannot create Q:\\TOP10.CLR: drive Q: is not mapped (set DOSDRIVE_Q"), std::string::npos)
       << r.err;
 }
+
+struct HostFolderCase {
+  const char* what;
+  const char* drive_c;  // DOSDRIVE_C, "{dir}" for the scratch folder
+  const char* header;   // the header file setting; nothing is there
+  const char* says;     // on the stderr line after the name, "{dir}" as above
+};
+
+class HostFolderShown : public QuorvaneRun, public ::testing::WithParamInterface<HostFolderCase> {};
+
+// The line names the cause on the host: the variable and the folder it
+// names when that is not there, else how far the name was followed.
+TEST_P(HostFolderShown, StopNamesTheHostFolderReached) {
+  const HostFolderCase& c = GetParam();
+  const auto placed = [this](std::string text) { return testsupport::PlacedIn(std::move(text), dir.path()); };
+  quorvane_fixtures::Installation installation = Board();
+  installation.settings.HeaderFile = c.header;
+  installation.header_text.reset();
+  Install(installation);
+  const auto r = testsupport::RunProgram({{testsupport::BuiltProgram("quorvane").string(), "AUTO"},
+                                          {"DOSDRIVE_C=" + placed(c.drive_c)},
+                                          {},
+                                          "",
+                                          dir.path()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, std::string("Quorvane 2.0\nFile not found: ") + c.header + "\n") << "the report is unchanged";
+  EXPECT_EQ(r.err, "quorvane: cannot open " + std::string(c.header) + ": " + placed(c.says) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, HostFolderShown,
+    ::testing::Values(HostFolderCase{"drive_folder_missing", "/nonexistent", "C:\\BBS\\HEADER.TXT",
+                                     "DOSDRIVE_C names /nonexistent, which does not exist (set DOSDRIVE_C to the host "
+                                     "directory of drive C:)"},
+                      HostFolderCase{"drive_folder_a_file", "{dir}/FList.cnf", "C:\\BBS\\HEADER.TXT",
+                                     "DOSDRIVE_C names {dir}/FList.cnf, which is not a folder (set DOSDRIVE_C to the "
+                                     "host directory of drive C:)"},
+                      HostFolderCase{"folder_missing", "{dir}/C", "C:\\BBS\\TEXT\\HEADER.TXT",
+                                     "No such directory (no TEXT in {dir}/C/BBS/)"},
+                      HostFolderCase{"file_missing", "{dir}/C/", "c:\\bbs\\HEADER.TXT",
+                                     "No such file (no HEADER.TXT in {dir}/C/BBS/)"}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(QuorvaneRun, AMappedDriveWithoutTheFileSaysNoSuchFile) {
   quorvane_fixtures::Installation installation = Board();

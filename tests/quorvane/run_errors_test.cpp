@@ -111,7 +111,8 @@ TEST_F(QuorvaneRun, UnwritableTopListDirectoryIsPathNotFound) {
   const auto yesterday = Snapshot();
   const auto r = Run();
   EXPECT_EQ(r.exit_code, 3);
-  EXPECT_EQ(r.err, "quorvane: cannot create C:\\NONE\\TOP10.CLR: No such directory\n");
+  EXPECT_EQ(r.err, "quorvane: cannot create C:\\NONE\\TOP10.CLR: No such directory (no NONE in " +
+                       (dir / "C").string() + "/)\n");
   // FList.txt and TOP10.MSG were complete, but none of the lists is replaced
   // unless all of them are.
   EXPECT_EQ(Snapshot(), yesterday);

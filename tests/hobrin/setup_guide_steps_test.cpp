@@ -119,8 +119,7 @@ class GuideFirstSteps : public ::testing::Test {
   }
 
   // Steps 1 to 6 as the guide writes them, the jobs' scripts saved in
-  // between as a sysop's editor saves them (root's, 0644) and the menu
-  // screen of step 5 replaced by the FList.cnf its Configure writes.
+  // between as a sysop's editor saves them (root's, 0644).
   void RunFirstSteps() {
     const std::vector<std::string> steps = ShellBlocks(GuidePart("## The first steps, in order", "\n## 1. "));
     ASSERT_EQ(steps.size(), 6u) << "one block for each of the guide's six first steps";
@@ -141,14 +140,14 @@ class GuideFirstSteps : public ::testing::Test {
     }
     const auto step4 = Sh(Ours(steps[3]));
     ASSERT_EQ(step4.exit_code, 0) << steps[3] << step4.out << step4.err;
-    // Step 5: what Configure saves, as the user, with the values it names.
-    ASSERT_NE(steps[4].find("runuser -u bbs -- sh -c 'cd /srv/bbs/list && /srv/bbs/bin/quorvane'"), std::string::npos)
-        << steps[4];
+    // Step 5: the settings, written by the user as the guide writes them;
+    // they must be the board's, with the top-10 folder of step 1.
+    const auto step5 = Sh(Ours(steps[4]));
+    ASSERT_EQ(step5.exit_code, 0) << steps[4] << step5.out << step5.err;
     quorvane::ListSettings settings = quorvane_fixtures::BoardUnderCBbs().settings;
     settings.ClrListPath = std::string_view("C:\\BBS\\TOP10\\");
     settings.MsgListPath = std::string_view("C:\\BBS\\TOP10\\");
-    WriteFile(list / "FList.cnf", quorvane_fixtures::SettingsBytes(settings));
-    ASSERT_EQ(::chown((list / "FList.cnf").c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+    ASSERT_EQ(ReadFile(list / "FList.cnf"), quorvane_fixtures::SettingsBytes(settings)) << step5.out;
     check_lines_ = Ours(steps[5]);
   }
   std::string check_lines_;

@@ -66,9 +66,14 @@ OpenCalls ReadOpenCalls(const std::vector<std::string>& node_folders, std::vecto
   for (const std::string& folder : node_folders) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
-    if (ec)
-      platform::RunError(platform::FailureFromErrno(ec.value(), platform::IoOperation::kOpen, folder,
-                                                    ec.message() + "; --node names the folder a node runs hobrin in"));
+    if (ec) {
+      platform::Failure failure =
+          platform::FailureFromErrno(ec.value(), platform::IoOperation::kOpen, folder,
+                                     ec.message() + "; --node names the folder a node runs hobrin in");
+      // A folder that is not there is a path not found, as DOS has it.
+      if (ec.value() == ENOENT || ec.value() == ENOTDIR) failure.error = platform::dos_error::kPathNotFound;
+      platform::RunError(std::move(failure));
+    }
     std::vector<fs::path> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
       if (ec) break;

@@ -1,0 +1,1 @@
+// The page is written in a later commit.

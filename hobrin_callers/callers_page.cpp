@@ -80,7 +80,8 @@ std::string CallersPage(const CallList& list, const ShowRequest& show) {
                     generator + "\">\n<title>Last callers</title>\n<style>";
   out += kStyle;
   out += "</style>\n</head>\n<body>\n<header>\n<h1>Last callers</h1>\n<p class=\"run\">The last " + count +
-         " calls to the board, the newest first.</p>\n</header>\n<main>\n<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"The last callers\">\n<table>\n"
+         " calls to the board, the newest first.</p>\n</header>\n<main>\n<div class=\"scroll\" tabindex=\"0\" "
+         "role=\"region\" aria-label=\"The last callers\">\n<table>\n"
          "<caption class=\"run\">Minutes on line, and kilobytes uploaded and downloaded during each call</caption>\n"
          "<thead><tr><th scope=\"col\">Caller</th>";
   if (show.places) out += "<th scope=\"col\">From</th>";

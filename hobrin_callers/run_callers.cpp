@@ -1,6 +1,8 @@
 #include "hobrin_callers/run_callers.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "common/escaped_text.h"
 #include "common/numbers.h"
@@ -95,7 +97,36 @@ void WriteOutput(platform::StagedOutputs& batch, const std::string& path, const 
   out.Close();
 }
 
+// The same file by its resolved path, or by identity when both exist (a hard
+// link, a path through a symbolic link).
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
+  const auto ca = std::filesystem::weakly_canonical(a, ec);
+  if (ec) return false;
+  const auto cb = std::filesystem::weakly_canonical(b, ec);
+  return !ec && ca == cb;
+}
+
 }  // namespace
+
+std::string OutputClash(const CallersOptions& o) {
+  struct Named {
+    const char* word;
+    const std::string* path;
+  };
+  std::vector<Named> outputs = {{"--msg", &o.msg}, {"--clr", &o.clr}};
+  if (!o.html.empty()) outputs.push_back({"--html", &o.html});
+  if (!o.json.empty()) outputs.push_back({"--json", &o.json});
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    // An output over the history would replace FrontDoor's file.
+    if (SameFile(*outputs[i].path, o.history)) return std::string(outputs[i].word) + " names the history file itself";
+    for (std::size_t j = 0; j < i; ++j)
+      if (SameFile(*outputs[i].path, *outputs[j].path))
+        return std::string(outputs[j].word) + " and " + outputs[i].word + " name the same file";
+  }
+  return "";
+}
 
 std::optional<CallersOptions> ParseOptions(const std::vector<std::string>& words, std::string& refusal) {
   CallersOptions o;
@@ -143,7 +174,8 @@ std::string LeftOutLine(const std::string& history, const std::vector<LeftOut>& 
 int RunCallers(const std::vector<std::string>& words) {
   std::string refusal;
   const auto options = ParseOptions(words, refusal);
-  if (!options) {
+  if (options && !options->help && !options->version) refusal = OutputClash(*options);
+  if (!options || !refusal.empty()) {
     std::fprintf(stderr, "%s: %s (see --help)\n", platform::ProgramName().c_str(), Shown(refusal).c_str());
     return kUsageExitCode;
   }

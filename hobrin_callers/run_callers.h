@@ -35,6 +35,10 @@ inline constexpr std::size_t kMostCalls = 999;
 // The options, or the reason they are refused (for a usage line).
 std::optional<CallersOptions> ParseOptions(const std::vector<std::string>& words, std::string& refusal);
 
+// Why the outputs cannot be written as named: one names the history, or two
+// name the same file. Empty when they can.
+std::string OutputClash(const CallersOptions& options);
+
 // The stderr line for what was left out; empty when nothing was.
 std::string LeftOutLine(const std::string& history, const std::vector<LeftOut>& left_out);
 

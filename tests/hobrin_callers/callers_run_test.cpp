@@ -249,7 +249,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailedRunCase{"history_is_a_folder", {"--json=callers.json", "NODE"}, false, 5, "not a regular file"},
         FailedRunCase{"page_folder_missing", {"--json=callers.json", "--html=NODE/gone/callers.html"}, true, 3, "gone"},
         FailedRunCase{"node_folder_missing", {"--html=callers.html", "--node=NODE/gone"}, true, 3, "--node names"},
-        FailedRunCase{"usage", {"--html=callers.html", "--count=0"}, true, 64, "not a number from 1 to 999"}));
+        FailedRunCase{"usage", {"--html=callers.html", "--count=0"}, true, 64, "not a number from 1 to 999"},
+        FailedRunCase{"page_over_the_history",
+                      {"--html=NODE/../C/FD/inbound.his"},
+                      true,
+                      64,
+                      "--html names the history file itself"},
+        FailedRunCase{"two_outputs_one_file",
+                      {"--json=callers.json", "--clr=./callers.json"},
+                      true,
+                      64,
+                      "--clr and --json name the same file"}));
+
+TEST_F(CallersRun, HelpAndVersionTouchNothing) {
+  Install(Node());
+  const fixtures::TreeSnapshot before = fixtures::SnapshotTree(dir.path());
+  for (const char* word : {"--help", "-h", "--version"}) {
+    const auto r = Callers({word}, false);
+    EXPECT_EQ(r.exit_code, 0) << word;
+    EXPECT_NE(r.out.find("hobrin-callers"), std::string::npos) << word;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_EQ(fixtures::SnapshotTree(dir.path()), before);
+}
 
 TEST_F(CallersRun, AnEmptyHistoryGivesAnEmptyList) {
   Installation empty = Node();

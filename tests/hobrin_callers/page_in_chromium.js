@@ -57,7 +57,7 @@ async function main() {
   const axe = fs.readFileSync(axePath, "utf8");
   const { targetId } = await send("Target.createTarget", { url: "about:blank" });
   const { sessionId: s } = await send("Target.attachToTarget", { targetId, flatten: true });
-  const views = [["light", "desktop", 1000, 1400, false], ["dark", "desktop", 1000, 1400, false],
+  const views = [["light", "desktop", 1000, 560, false], ["dark", "desktop", 1000, 560, false],
                  ["light", "phone", 375, 800, true], ["dark", "phone", 375, 800, true]];
   let failed = false;
   for (const [scheme, size, width, height, mobile] of views) {

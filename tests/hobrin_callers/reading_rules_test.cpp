@@ -190,7 +190,7 @@ TEST(Figures, KilobytesRoundHalvesAwayFromZeroAndMinutesRoundUp) {
   for (const FigureCase f : {FigureCase{0, 0}, FigureCase{511, 0}, FigureCase{512, 1}, FigureCase{1536, 2},
                              FigureCase{-512, -1}, FigureCase{-511, 0}, FigureCase{2147483647, 2097152}})
     EXPECT_EQ(hobrin_callers::Kilobytes(f.bytes), f.kb) << f.bytes;
-  for (const auto [seconds, minutes] : {std::pair{0, 0}, {1, 1}, {60, 1}, {61, 2}, {65535, 1093}})
+  for (const auto& [seconds, minutes] : {std::pair{0, 0}, {1, 1}, {60, 1}, {61, 2}, {65535, 1093}})
     EXPECT_EQ(hobrin_callers::Minutes(static_cast<std::uint16_t>(seconds)), minutes) << seconds;
 }
 

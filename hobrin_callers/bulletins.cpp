@@ -162,7 +162,12 @@ std::string CallersClrText(const CallList& list, const ShowRequest& show) {
   Line(out, "");
   Line(out, margin + kGreen + Frame(columns, '\xD5', '\xD1', '\xB8'));
   std::string head = margin + kBar;
-  for (const Column& c : columns) head += kMagenta + common::PadRight(c.title, c.width) + kGreen + kBar;
+  for (const Column& c : columns) {
+    head += kMagenta;
+    head += common::PadRight(c.title, c.width);
+    head += kGreen;
+    head += kBar;
+  }
   Line(out, head);
   Line(out, margin + Frame(columns, '\xC6', '\xD8', '\xB5'));
   for (const Call& call : list.calls) {

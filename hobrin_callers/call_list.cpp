@@ -75,7 +75,7 @@ CallList CollectCalls(const HistoryTail& tail, const ListRequest& request, const
       call.fields = r;
       const auto state = open.find(it->number);
       call.in_progress = call.kind == CallKind::kBbs && state != open.end() && HoldsLogonFigures(r, state->second);
-      list.calls.push_back(std::move(call));
+      list.calls.push_back(call);
     }
     end = first;
   }

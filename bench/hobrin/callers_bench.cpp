@@ -33,6 +33,7 @@ double Run(const std::string& program, const fs::path& folder) {
   std::vector<std::string> words = {program, "--html=callers.html", "--json=callers.json",
                                     (folder / "inbound.his").string()};
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

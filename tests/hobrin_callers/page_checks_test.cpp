@@ -98,7 +98,7 @@ TEST_F(CallersPageChecks, AxeCoreFindsNoViolationLightOrDarkOnADesktopOrAPhone) 
   const auto r =
       testsupport::RunProgram({{node, (testsupport::SourceDir() / "tests/hobrin_callers/page_in_chromium.js").string(),
                                 chromium, axe, page.string()},
-                               {"HOME=" + dir.path().string()},
+                               {"HOME=" + dir.path().string(), "TMPDIR=" + dir.path().string()},
                                {},
                                "",
                                {}});

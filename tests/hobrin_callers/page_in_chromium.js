@@ -86,7 +86,13 @@ async function main() {
 // The profile goes once the browser has let go of it.
 function finish(code) {
   browser.once("exit", () => {
-    fs.rmSync(profile, { recursive: true, force: true });
+    // The browser's helpers may still be writing as it goes; what they leave
+    // is in TMPDIR, which the caller removes.
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+    } catch (e) {
+      console.error("page check: the profile stays in " + profile + ": " + e.code);
+    }
     process.exit(code);
   });
   browser.kill();

@@ -5,6 +5,7 @@
 // every output replaced together or not at all, inbound.his never touched.
 #include <algorithm>
 
+#include "call_record.h"
 #include "callers_support.h"
 #include "fixtures/support/tree_snapshot.h"
 
@@ -157,14 +158,7 @@ class CallersOfADamagedHistory : public CallersRun {
     CallersRun::SetUp();
     if (IsSkipped()) return;
     Install({});
-    hobrin::HistoryRecord good;
-    good.Year = 1994;
-    good.Month = 3;
-    good.Day = 7;
-    good.Hour = 9;
-    good.Minute = 5;
-    good.CallerName = "JOHN SMITH (User #1)";
-    good.CallerCity = "Portland, OR";
+    hobrin::HistoryRecord good = BbsCallRecord("JOHN SMITH (User #1)", "Portland, OR");
     good.OnlineSeconds = 600;
     hobrin::HistoryRecord bad_date = good;
     bad_date.Month = 13;

@@ -4,6 +4,7 @@
 // screen, finds no WCAG 2.1 A or AA violation and nothing to scroll sideways.
 #include <unistd.h>
 
+#include "call_record.h"
 #include "callers_support.h"
 
 namespace {
@@ -24,14 +25,7 @@ class CallersPageChecks : public CallersRun {
   // state file lies in the node's folder.
   void WritePage() {
     Install({});
-    hobrin::HistoryRecord call;
-    call.Year = 1994;
-    call.Month = 3;
-    call.Day = 7;
-    call.Hour = 9;
-    call.Minute = 5;
-    call.CallerName = "<script>x()</script> & \"Q\"";
-    call.CallerCity = "Caf\x82 \x1b[2J";
+    hobrin::HistoryRecord call = BbsCallRecord("<script>x()</script> & \"Q\"", "Caf\x82 \x1b[2J");
     call.OnlineSeconds = 1060;
     call.BytesUp = 64000;
     call.BytesDown = 1048576;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/record_layout.h"
+#include "tests/hobrin_callers/call_record.h"
 #include "hobrin_callers/call_list.h"
 #include "hobrin_callers/open_calls.h"
 #include "hobrin_callers/run_callers.h"
@@ -16,15 +17,8 @@ namespace {
 using hobrin::HistoryRecord;
 
 HistoryRecord Good() {
-  HistoryRecord r;
-  r.Year = 1994;
-  r.Month = 3;
-  r.Day = 7;
-  r.Hour = 9;
-  r.Minute = 5;
+  HistoryRecord r = BbsCallRecord("JOHN SMITH (User #1)", "Portland, OR");
   r.Second = 3;
-  r.CallerName = "JOHN SMITH (User #1)";
-  r.CallerCity = "Portland, OR";
   return r;
 }
 

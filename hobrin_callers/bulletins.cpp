@@ -24,6 +24,7 @@ struct Column {
 // The last three columns share one cell while a call is on line.
 constexpr std::size_t kFigureColumns = 3;
 constexpr char kOnLine[] = " still on line";
+constexpr char kNoLogoff[] = " not logged off";
 
 std::vector<Column> Columns(const ShowRequest& show) {
   std::vector<Column> c;
@@ -80,7 +81,7 @@ struct Row {
 Row RowOf(const Call& call, const std::vector<Column>& columns, const ShowRequest& show) {
   const hobrin::HistoryRecord& r = call.fields;
   Row row;
-  row.on_line = call.in_progress;
+  row.on_line = call.Uncorrected();
   row.mail = call.kind == CallKind::kMail;
   std::size_t col = 0;
   const auto add = [&](const std::string& text) { row.cells.push_back(Cell(text, columns[col++].width)); };
@@ -96,7 +97,7 @@ Row RowOf(const Call& call, const std::vector<Column>& columns, const ShowReques
   if (row.on_line) {
     std::size_t width = kFigureColumns - 1;
     for (std::size_t i = col; i < columns.size(); ++i) width += columns[i].width;
-    row.cells.push_back(Cell(kOnLine, width));
+    row.cells.push_back(Cell(call.in_progress ? kOnLine : kNoLogoff, width));
   } else {
     row.cells.push_back(Figure(Minutes(r.OnlineSeconds), columns[col++].width));
     row.cells.push_back(Figure(Kilobytes(r.BytesUp), columns[col++].width));

@@ -37,6 +37,13 @@ bool HoldsLogonFigures(const hobrin::HistoryRecord& r, const hobrin::NodeState& 
   return r.OnlineSeconds == logon_seconds && r.BytesUp == state.LogonBytesUp && r.BytesDown == state.LogonBytesDown;
 }
 
+bool LooksUncorrected(const hobrin::HistoryRecord& r) {
+  const auto stamp =
+      static_cast<std::uint32_t>(hobrin::SecondsSince1970(r.Year, r.Month, r.Day, r.Hour, r.Minute, r.Second));
+  const auto sum = static_cast<std::uint16_t>(stamp + r.OnlineSeconds);
+  return sum <= 2;
+}
+
 std::optional<std::string> Damage(const RawRecord& raw, const hobrin::HistoryRecord& r) {
   // DOS dates run from 1980 to 2107.
   const bool date = r.Year >= 1980 && r.Year <= 2107 && r.Month >= 1 && r.Month <= 12 && r.Day >= 1 &&
@@ -75,6 +82,7 @@ CallList CollectCalls(const HistoryTail& tail, const ListRequest& request, const
       call.fields = r;
       const auto state = open.find(it->number);
       call.in_progress = call.kind == CallKind::kBbs && state != open.end() && HoldsLogonFigures(r, state->second);
+      call.no_logoff = call.kind == CallKind::kBbs && !call.in_progress && LooksUncorrected(r);
       list.calls.push_back(call);
     }
     end = first;

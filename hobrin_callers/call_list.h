@@ -24,6 +24,10 @@ struct Call {
   // The node's state file still names this record and the record still
   // holds what the logon wrote: its figures are not the call's yet.
   bool in_progress = false;
+  // No state file names it, yet it holds figures only a logon writes: its
+  // logoff never ran (a node that went down), or a node not named is on line.
+  bool no_logoff = false;
+  bool Uncorrected() const { return in_progress || no_logoff; }
 };
 
 // A record (or a state file) left out, and why, in a few plain words.
@@ -48,6 +52,11 @@ bool WrittenByHobrin(const hobrin::HistoryRecord& r);
 // The figures a logon run writes before its logoff corrects them: all the
 // caller's bytes so far, and 65536 less the logon's clock as the time.
 bool HoldsLogonFigures(const hobrin::HistoryRecord& r, const hobrin::NodeState& state);
+// A logon writes 65536 less its clock's low 16 bits as the time, and stamps
+// the record a second or two later: the time and the stamp's count (in the TZ
+// zone, as hobrin reads it) add up to 0, 1 or 2 modulo 65536. A finished call
+// meets that by chance once in some 20,000.
+bool LooksUncorrected(const hobrin::HistoryRecord& r);
 // Why a record cannot be shown, or nothing when it is whole and readable.
 std::optional<std::string> Damage(const RawRecord& raw, const hobrin::HistoryRecord& r);
 

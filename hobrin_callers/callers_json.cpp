@@ -35,7 +35,9 @@ void AppendCall(std::string& out, const Call& call, const ShowRequest& show) {
   out += ", \"date\": \"" + IsoDate(r) + "\", \"time\": \"" + IsoTime(r) + "\"";
   out += ", \"in_progress\": ";
   out += call.in_progress ? "true" : "false";
-  if (call.in_progress) {
+  out += ", \"no_logoff\": ";
+  out += call.no_logoff ? "true" : "false";
+  if (call.Uncorrected()) {
     out += ", \"seconds\": null, \"bytes_up\": null, \"bytes_down\": null}";
   } else {
     out += ", \"seconds\": " + common::Decimal(r.OnlineSeconds) + ", \"bytes_up\": " + common::Decimal(r.BytesUp) +

@@ -32,6 +32,7 @@ tbody tr:nth-child(even){background:var(--stripe)}
 .mark{display:inline-block;padding:0 .5rem;border-radius:999px;font:600 .8rem/1.6 system-ui,sans-serif}
 .live{background:var(--live-bg);color:var(--live-fg)}
 .mail{margin-left:.4rem;background:var(--mail-bg);color:var(--mail-fg)}
+.open{background:var(--head);color:var(--muted)}
 .empty{color:var(--muted);font-style:italic}
 footer{padding:1rem clamp(1rem,4vw,3rem) 2rem;color:var(--muted);font-size:.9rem}
 )css";
@@ -61,6 +62,8 @@ void AppendRow(std::string& out, const Call& call, const ShowRequest& show) {
          "</time></td>";
   if (call.in_progress) {
     out += "<td colspan=\"3\"><span class=\"mark live\">on line now</span></td>";
+  } else if (call.no_logoff) {
+    out += "<td colspan=\"3\"><span class=\"mark open\">not logged off</span></td>";
   } else {
     out += "<td class=\"num\">" + common::Decimal(Minutes(r.OnlineSeconds)) + "</td><td class=\"num\">" +
            common::Decimal(Kilobytes(r.BytesUp)) + "</td><td class=\"num\">" + common::Decimal(Kilobytes(r.BytesDown)) +

@@ -114,6 +114,30 @@ TEST_F(CallersOfHobrinsRuns, ListTheLogoffsFiguresAndACallStillOnLine) {
       << Output("CALLERS.MSG");
 }
 
+TEST_F(CallersOfHobrinsRuns, ACallNoStateFileNamesShowsNoLogonFiguresEither) {
+  TwoCalls();
+  // Node 2 is not named (or went down and its state file is gone): Anna's
+  // record still holds what her logon wrote, and it is said so.
+  std::filesystem::remove(dir / "node2" / "bbs2.inf");
+  ASSERT_EQ(Callers({"--json=callers.json"}).exit_code, 0);
+  EXPECT_NE(Output("CALLERS.MSG")
+                .find(" \xB3"
+                      "ANNA NOWAK (User #1)      \xB3"
+                      "Krak\xA2w          \xB3"
+                      "03-07-94\xB3"
+                      "10:00\xB3"
+                      " not logged off \xB3\r\n"),
+            std::string::npos)
+      << Output("CALLERS.MSG");
+  const auto json = ReadBack("json", dir / "node" / "callers.json");
+  EXPECT_TRUE(Has(Lines(json.out),
+                  "call|3|bbs|ANNA NOWAK (User #1)|Krak\u00f3w|-|1994-03-07|10:00:00|no logoff|None|None|None"))
+      << json.out << json.err;
+  EXPECT_TRUE(Has(Lines(json.out),
+                  "call|2|bbs|JOHN SMITH (User #1)|Portland, OR|-|1994-03-07|09:22:43|ended|1060|64000|1048576"))
+      << json.out;
+}
+
 TEST_F(CallersOfHobrinsRuns, CountsFromTheEndAndLeavesOutWhatIsAsked) {
   TwoCalls();
   std::vector<std::string> words = Nodes();

@@ -16,12 +16,13 @@ class CallersRun : public HobrinRun {
  protected:
   std::filesystem::path History() const { return Host("C:\\FD\\inbound.his"); }
 
-  // hobrin-callers in the node's folder, on the node's inbound.his.
+  // hobrin-callers in the node's folder, on the node's inbound.his, in the
+  // zone hobrin's runs have (HobrinRun::RunAt).
   testsupport::ProgramResult Callers(std::vector<std::string> words, bool with_history = true) const {
     std::vector<std::string> args = {testsupport::BuiltProgram("hobrin-callers").string()};
     args.insert(args.end(), words.begin(), words.end());
     if (with_history) args.push_back(History().string());
-    return testsupport::RunProgram({args, {"ASAN_OPTIONS=verify_asan_link_order=0"}, {}, "", dir / "node"});
+    return testsupport::RunProgram({args, {"ASAN_OPTIONS=verify_asan_link_order=0", "TZ=UTC"}, {}, "", dir / "node"});
   }
 
   std::string Output(const std::string& name) const { return fixtures::ReadFile(dir / "node" / name); }

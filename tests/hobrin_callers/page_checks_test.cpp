@@ -21,8 +21,8 @@ class CallersPageChecks : public CallersRun {
  protected:
   std::filesystem::path page;
 
-  // A call with a hostile name, a mail session, and a call on line whose
-  // state file lies in the node's folder.
+  // A call whose logoff never ran, one with a hostile name, a mail session,
+  // and a call on line whose state file lies in the node's folder.
   void WritePage() {
     Install({});
     hobrin::HistoryRecord call = BbsCallRecord("<script>x()</script> & \"Q\"", "Caf\x82 \x1b[2J");
@@ -40,10 +40,15 @@ class CallersPageChecks : public CallersRun {
     live.OnlineSeconds = 64536;  // 65536 less the logon's clock, 1000
     live.BytesUp = 122880;
     live.BytesDown = 0;
+    // A call whose logoff never ran: its time is 65536 less its stamp's
+    // clock (1994-03-07 09:05:00 UTC, the zone of the run).
+    hobrin::HistoryRecord crashed = live;
+    crashed.CallerName = "OLD NODE (User #3)";
+    crashed.OnlineSeconds = static_cast<std::uint16_t>(0U - static_cast<std::uint32_t>(763031100));
     std::string bytes = fixtures::ReadFile(History());
-    for (const auto& r : {call, mail, live}) bytes += hobrin_fixtures::HistoryRecordBytes(r);
+    for (const auto& r : {crashed, call, mail, live}) bytes += hobrin_fixtures::HistoryRecordBytes(r);
     fixtures::WriteFile(History(), bytes);
-    fixtures::WriteFile(dir / "node" / "bbs2.inf", "1000\r\n122880\r\n0\r\n3\r\n");
+    fixtures::WriteFile(dir / "node" / "bbs2.inf", "1000\r\n122880\r\n0\r\n4\r\n");
     page = dir / "node" / "callers.html";
     const auto r = Callers({"--html=" + page.string(), "--node=" + (dir / "node").string()});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -79,7 +84,8 @@ TEST_F(CallersPageChecks, ChromiumBuildsTheRowsAsText) {
   EXPECT_EQ(dom.out, "row|Caller|From|When|Minutes|KB up|KB down\n"
                      "row|ANNA NOWAK (User #2)|Krak\u00f3w|1994-03-07 09:05|on line now\n"
                      "row|Mail hubmail|2:280/1|1994-03-07 09:05|18|63|1024\n"
-                     "row|<script>x()</script> & \"Q\"|Caf\u00e9 ^[[2J|1994-03-07 09:05|18|63|1024\n");
+                     "row|<script>x()</script> & \"Q\"|Caf\u00e9 ^[[2J|1994-03-07 09:05|18|63|1024\n"
+                     "row|OLD NODE (User #3)|Krak\u00f3w|1994-03-07 09:05|not logged off\n");
 }
 
 TEST_F(CallersPageChecks, AxeCoreFindsNoViolationLightOrDarkOnADesktopOrAPhone) {

@@ -18,12 +18,14 @@ def show_json(path):
     for c in doc["calls"]:
         assert isinstance(c["record"], int) and isinstance(c["in_progress"], bool)
         figures = [c["seconds"], c["bytes_up"], c["bytes_down"]]
-        if c["in_progress"]:
+        assert isinstance(c["no_logoff"], bool)
+        if c["in_progress"] or c["no_logoff"]:
             assert figures == [None, None, None], figures
         else:
             assert all(isinstance(v, int) for v in figures), figures
         print("call", c["record"], c["kind"], c["name"], c.get("place", "-"), c.get("address", "-"), c["date"],
-              c["time"], "on line" if c["in_progress"] else "ended", *figures, sep="|")
+              c["time"], "on line" if c["in_progress"] else "no logoff" if c["no_logoff"] else "ended", *figures,
+              sep="|")
 
 
 class Rows(HTMLParser):

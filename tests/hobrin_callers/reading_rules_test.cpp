@@ -3,7 +3,9 @@
 // state file is read, and which command lines are refused.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "common/record_layout.h"
 #include "tests/hobrin_callers/call_record.h"
@@ -124,6 +126,48 @@ TEST(LogonFigures, AtClockZeroTheTimeIsZero) {
   hobrin::NodeState state;  // T_on 0: the logon writes 0 seconds
   HistoryRecord r = Good();
   EXPECT_TRUE(hobrin_callers::HoldsLogonFigures(r, state));
+}
+
+// 1994-03-07 10:00:00 in UTC, and what a logon a few seconds before the
+// stamp writes as the time.
+struct UncorrectedCase {
+  const char* what;
+  int logon_before_stamp;  // seconds
+  bool uncorrected;
+};
+
+class Uncorrected : public ::testing::TestWithParam<UncorrectedCase> {};
+
+TEST_P(Uncorrected, IsToldByTheTimeAndTheStamp) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  std::tm tm{};
+  tm.tm_year = 94;
+  tm.tm_mon = 2;
+  tm.tm_mday = 7;
+  tm.tm_hour = 10;
+  const auto t_on = static_cast<std::uint16_t>(::timegm(&tm) - GetParam().logon_before_stamp);
+  HistoryRecord r = Good();
+  r.Hour = 10;
+  r.Minute = 0;
+  r.Second = 0;
+  r.OnlineSeconds = static_cast<std::uint16_t>(0U - t_on);
+  EXPECT_EQ(hobrin_callers::LooksUncorrected(r), GetParam().uncorrected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, Uncorrected,
+                         ::testing::Values(UncorrectedCase{"same_second", 0, true},
+                                           UncorrectedCase{"two_seconds_before", 2, true},
+                                           UncorrectedCase{"three_seconds_before", 3, false},
+                                           UncorrectedCase{"after_the_stamp", -1, false},
+                                           UncorrectedCase{"a_call_of_five_minutes", -300 - 65536, false}));
+
+TEST(Uncorrected, AFinishedCallIsNot) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  HistoryRecord r = Good();
+  r.OnlineSeconds = 1060;
+  EXPECT_FALSE(hobrin_callers::LooksUncorrected(r));
 }
 
 struct StateCase {

@@ -188,6 +188,25 @@ void HobrinSeeds(const hobrin_fixtures::Installation& sample, const fs::path& do
   Seed("state_file", "logon", "1000\r\n1536\r\n0\r\n3\r\n");
   Seed("state_file", "two-lines", "65535\r\n-4096");
   Seed("state_file", "not-a-number", "1000\r\nmany\r\n");
+  // hobrin-callers: count byte, flags byte, then the history.
+  const auto callers = [](char count, char flags, const std::string& history) {
+    return std::string{count, flags} + history;
+  };
+  std::string history = hf::HistoryHeaderBytes();
+  for (const auto& r : sample.history) history += hf::HistoryRecordBytes(r);
+  hobrin::HistoryRecord bbs_call = hf::MailCallRecord({});
+  bbs_call.Zone = 0;  // a BBS call as Hobrin writes it
+  bbs_call.CallerName = "EVE\x1b[2J<b>&amp; (User #9)";
+  bbs_call.CallerCity = "Krak\xA2w";
+  history += hf::HistoryRecordBytes(bbs_call);
+  Seed("callers_history", "sample", callers(14, 0, history));
+  Seed("callers_history", "sample-call-on-line", callers(14, 4, history));
+  Seed("callers_history", "sample-no-place-no-mail", callers(1, 3, history));
+  Seed("callers_history", "partial-last-record", callers(14, 0, history.substr(0, history.size() - 40)));
+  hobrin::HistoryRecord bad = bbs_call;
+  bad.Month = 13;
+  Seed("callers_history", "date-no-date", callers(2, 0, history + hf::HistoryRecordBytes(bad)));
+  Seed("callers_history", "empty", callers(14, 0, ""));
 
   std::error_code ec;
   if (!fs::is_directory(doorsys_dir, ec)) {

@@ -1,0 +1,104 @@
+#!/usr/bin/env node
+// Loads a page in headless Chromium through the DevTools protocol (on a pipe,
+// so nothing beyond Node itself is needed), and for each of four views -
+// light and dark, a desktop window and a phone screen - runs axe-core inside
+// the page and measures it. Prints one line a view:
+//   view light desktop violations 0 overflow 0
+// then one line a violation: "violation VIEW RULE IMPACT TARGET". With
+// --shot PREFIX it also saves PREFIX-light.png and PREFIX-dark.png (desktop).
+//
+//   page_in_chromium.js CHROMIUM AXE_MIN_JS PAGE [--shot PREFIX]
+"use strict";
+const { spawn } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+
+const [chromium, axePath, page, shotWord, shotPrefix] = process.argv.slice(2);
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "page-check-"));
+const args = ["--headless", "--disable-gpu", "--no-first-run", "--hide-scrollbars", "--remote-debugging-pipe",
+              "--user-data-dir=" + profile, "about:blank"];
+if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // root has no sandbox to enter
+const browser = spawn(chromium, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+let stderr = "";
+browser.stderr.on("data", (d) => { stderr += d; });
+
+let nextId = 1;
+const waiting = new Map();
+let pending = Buffer.alloc(0);
+browser.stdio[4].on("data", (chunk) => {
+  pending = Buffer.concat([pending, chunk]);
+  for (let end; (end = pending.indexOf(0)) >= 0;) {
+    const message = JSON.parse(pending.subarray(0, end).toString("utf8"));
+    pending = pending.subarray(end + 1);
+    const w = message.id && waiting.get(message.id);
+    if (!w) continue;
+    waiting.delete(message.id);
+    if (message.error) w.reject(new Error(JSON.stringify(message.error)));
+    else w.resolve(message.result);
+  }
+});
+
+function send(method, params = {}, sessionId = undefined) {
+  const id = nextId++;
+  const message = { id, method, params };
+  if (sessionId) message.sessionId = sessionId;
+  browser.stdio[3].write(JSON.stringify(message) + "\0");
+  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
+}
+
+async function evaluate(session, expression) {
+  const r = await send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true }, session);
+  if (r.exceptionDetails) throw new Error("in the page: " + JSON.stringify(r.exceptionDetails));
+  return r.result.value;
+}
+
+async function main() {
+  const axe = fs.readFileSync(axePath, "utf8");
+  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  const { sessionId: s } = await send("Target.attachToTarget", { targetId, flatten: true });
+  const views = [["light", "desktop", 1000, 560, false], ["dark", "desktop", 1000, 560, false],
+                 ["light", "phone", 375, 800, true], ["dark", "phone", 375, 800, true]];
+  let failed = false;
+  for (const [scheme, size, width, height, mobile] of views) {
+    await send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile }, s);
+    await send("Emulation.setEmulatedMedia", { features: [{ name: "prefers-color-scheme", value: scheme }] }, s);
+    await send("Page.navigate", { url: "file://" + path.resolve(page) }, s);
+    await evaluate(s, "new Promise(r => document.readyState === 'complete' ? r() : addEventListener('load', r))");
+    await evaluate(s, axe + "\n;true");
+    const result = await evaluate(s, `axe.run(document, { runOnly: { type: "tag",
+        values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } }).then(r => r.violations.map(v =>
+        [v.id, v.impact, v.nodes.map(n => n.target.join(" ")).join(",")]))`);
+    // What a phone reader would have to scroll sideways, the table's own
+    // scroller apart.
+    const overflow = await evaluate(s, "document.documentElement.scrollWidth - document.documentElement.clientWidth");
+    console.log(`view ${scheme} ${size} violations ${result.length} overflow ${overflow}`);
+    for (const [rule, impact, target] of result) console.log(`violation ${scheme}-${size} ${rule} ${impact} ${target}`);
+    if (shotWord === "--shot" && size === "desktop") {
+      const { data } = await send("Page.captureScreenshot", { format: "png" }, s);
+      fs.writeFileSync(`${shotPrefix}-${scheme}.png`, Buffer.from(data, "base64"));
+    }
+    failed ||= result.length > 0;
+  }
+  return failed ? 1 : 0;
+}
+
+// The profile goes once the browser has let go of it.
+function finish(code) {
+  browser.once("exit", () => {
+    // The browser's helpers may still be writing as it goes; what they leave
+    // is in TMPDIR, which the caller removes.
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+    } catch (e) {
+      console.error("page check: the profile stays in " + profile + ": " + e.code);
+    }
+    process.exit(code);
+  });
+  browser.kill();
+}
+
+main().then(finish, (e) => {
+  console.error("page check: " + e.message + "\n" + stderr);
+  finish(2);
+});

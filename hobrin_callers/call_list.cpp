@@ -1,10 +1,11 @@
 #include "hobrin_callers/call_list.h"
 
 #include <algorithm>
+#include <ctime>
+#include <vector>
 
 #include "common/numbers.h"
 #include "common/record_layout.h"
-#include "hobrin/time_conversion.h"
 
 namespace hobrin_callers {
 namespace {
@@ -14,7 +15,34 @@ constexpr std::int64_t kChunk = 256;
 
 int DaysIn(std::uint16_t year, std::uint16_t month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && hobrin::IsLeapYear(year) ? 29 : kDays[month - 1];
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// The counts a record's local stamp may stand for in the TZ zone: one, or
+// two in the hour that repeats when the clocks go back (and none for a time
+// the zone skips or the C library cannot place).
+std::vector<std::uint32_t> StampCounts(const hobrin::HistoryRecord& r) {
+  std::vector<std::uint32_t> counts;
+  ::tzset();
+  for (const int dst : {0, 1}) {
+    std::tm tm{};
+    tm.tm_year = int{r.Year} - 1900;
+    tm.tm_mon = int{r.Month} - 1;
+    tm.tm_mday = r.Day;
+    tm.tm_hour = r.Hour;
+    tm.tm_min = r.Minute;
+    tm.tm_sec = r.Second;
+    tm.tm_isdst = dst;
+    const std::time_t t = std::mktime(&tm);
+    // mktime moves a time to the other season when asked the wrong one; only
+    // a reading that gives back the stamp's own fields is the stamp.
+    if (t == static_cast<std::time_t>(-1) || tm.tm_hour != r.Hour || tm.tm_min != r.Minute || tm.tm_mday != r.Day)
+      continue;
+    const auto count = static_cast<std::uint32_t>(t);
+    if (std::find(counts.begin(), counts.end(), count) == counts.end()) counts.push_back(count);
+  }
+  return counts;
 }
 
 std::string DateText(const hobrin::HistoryRecord& r) {
@@ -38,10 +66,9 @@ bool HoldsLogonFigures(const hobrin::HistoryRecord& r, const hobrin::NodeState& 
 }
 
 bool LooksUncorrected(const hobrin::HistoryRecord& r) {
-  const auto stamp =
-      static_cast<std::uint32_t>(hobrin::SecondsSince1970(r.Year, r.Month, r.Day, r.Hour, r.Minute, r.Second));
-  const auto sum = static_cast<std::uint16_t>(stamp + r.OnlineSeconds);
-  return sum <= 2;
+  for (const std::uint32_t stamp : StampCounts(r))
+    if (static_cast<std::uint16_t>(stamp + r.OnlineSeconds) <= 2) return true;
+  return false;
 }
 
 std::optional<std::string> Damage(const RawRecord& raw, const hobrin::HistoryRecord& r) {

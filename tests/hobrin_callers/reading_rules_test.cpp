@@ -162,6 +162,28 @@ INSTANTIATE_TEST_SUITE_P(Records, Uncorrected,
                                            UncorrectedCase{"after_the_stamp", -1, false},
                                            UncorrectedCase{"a_call_of_five_minutes", -300 - 65536, false}));
 
+// 02:30 on 2024-10-27 shows twice in Berlin (CEST, then CET): a logon in
+// either hour is told, though the stamp alone cannot say which it was.
+TEST(Uncorrected, IsToldInTheHourThatRepeats) {
+  ::setenv("TZ", "Europe/Berlin", 1);
+  ::tzset();
+  for (const std::int64_t utc : {std::int64_t{1729989000}, std::int64_t{1729992600}}) {
+    HistoryRecord r = Good();
+    r.Year = 2024;
+    r.Month = 10;
+    r.Day = 27;
+    r.Hour = 2;
+    r.Minute = 30;
+    r.Second = 0;
+    r.OnlineSeconds = static_cast<std::uint16_t>(0U - static_cast<std::uint16_t>(utc));
+    EXPECT_TRUE(hobrin_callers::LooksUncorrected(r)) << "a logon at " << utc;
+    r.OnlineSeconds = static_cast<std::uint16_t>(r.OnlineSeconds + 600);
+    EXPECT_FALSE(hobrin_callers::LooksUncorrected(r)) << "ten minutes on, at " << utc;
+  }
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+}
+
 TEST(Uncorrected, AFinishedCallIsNot) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();

@@ -6,6 +6,7 @@
 
 #include "call_record.h"
 #include "callers_support.h"
+#include "tests/support/headless_chromium.h"
 
 namespace {
 
@@ -68,15 +69,7 @@ TEST_F(CallersPageChecks, ChromiumBuildsTheRowsAsText) {
   const std::string chromium = Tool("chromium");
   if (chromium.empty()) BBS_SKIP_UNPROVIDED("chromium is not installed (scripts/install-deps web)");
   WritePage();
-  std::vector<std::string> args = {chromium,
-                                   "--headless",
-                                   "--disable-gpu",
-                                   "--no-first-run",
-                                   "--user-data-dir=" + (dir / "profile").string(),
-                                   "--dump-dom",
-                                   "file://" + page.string()};
-  if (::geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");  // root has no sandbox to enter
-  const auto browser = testsupport::RunProgram({args, {"HOME=" + dir.path().string()}, {}, "", {}});
+  const auto browser = testsupport::DumpDom(chromium, page, dir.path());
   ASSERT_EQ(browser.exit_code, 0) << browser.err;
   fixtures::WriteFile(dir / "dom.html", browser.out);
   const auto dom = ReadBack("dom", dir / "dom.html");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fixtures/hobrin/installation.h"
+#include "bench/hobrin/timed_run.h"
 #include "fixtures/support/scratch_dir.h"
 
 extern char** environ;
@@ -30,31 +31,10 @@ namespace {
 
 // One run in `folder` on its history; seconds taken.
 double Run(const std::string& program, const fs::path& folder) {
-  std::vector<std::string> words = {program, "--html=callers.html", "--json=callers.json",
-                                    (folder / "inbound.his").string()};
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", program.c_str());
-    std::exit(1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "hobrin-callers failed in %s\n", folder.c_str());
-    std::exit(1);
-  }
-  return seconds;
+  std::vector<std::string> words = {"--html=callers.html", "--json=callers.json", (folder / "inbound.his").string()};
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  return bench::TimedRun(program, std::move(words), folder, std::move(env));
 }
 
 // `records` calls, one a minute, through the record layout's own writer.

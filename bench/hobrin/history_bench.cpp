@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fixtures/hobrin/installation.h"
+#include "bench/hobrin/timed_run.h"
 #include "fixtures/support/scratch_dir.h"
 
 extern char** environ;
@@ -40,33 +41,7 @@ double Run(const std::string& program, const fs::path& cwd, std::vector<std::str
     if (entry.rfind("DOSDRIVE_C=", 0) != 0 && entry.rfind("TZ=", 0) != 0 && entry.rfind("LD_PRELOAD=", 0) != 0)
       env_strings.push_back(entry);
   }
-  std::vector<char*> envp, argv;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string prog = program;
-  argv.push_back(prog.data());
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", program.c_str());
-    std::exit(1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "hobrin failed in %s\n", cwd.c_str());
-    std::exit(1);
-  }
-  return seconds;
+  return bench::TimedRun(program, std::move(words), cwd, std::move(env_strings));
 }
 
 fs::path MakeNode(const fs::path& root, std::int64_t records) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hobrin/program_start.h"
+#include "hobrin/app/program_start.h"
 #include "platform/runtime_error.h"
 
 int main(int argc, char** argv) {

@@ -17,7 +17,7 @@
 #include "fixtures/quorvane/installation.h"
 #include "fixtures/support/file_bytes.h"
 #include "fuzz/support/sections.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/core/settings_block.h"
 
 namespace {
 

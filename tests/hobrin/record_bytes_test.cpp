@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/real48.h"
-#include "hobrin/bbs_records.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/core/bbs_records.h"
+#include "hobrin/core/settings_block.h"
 #include "tests/support/hand_bytes.h"
 
 namespace {

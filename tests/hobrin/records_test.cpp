@@ -6,11 +6,11 @@
 #include <array>
 
 #include "common/record_layout.h"
-#include "hobrin/executable_settings.h"
-#include "hobrin/history_records.h"
-#include "hobrin/node_state.h"
-#include "hobrin/run_history.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/app/executable_settings.h"
+#include "hobrin/core/history_records.h"
+#include "hobrin/core/node_state.h"
+#include "hobrin/core/run_history.h"
+#include "hobrin/core/settings_block.h"
 #include "tests/support/stop_of.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "common/record_layout.h"
 #include "common/short_string.h"
-#include "hobrin/caller_data.h"
+#include "hobrin/core/caller_data.h"
 
 namespace hobrin {
 

@@ -1,4 +1,4 @@
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 
 #include <span>
 

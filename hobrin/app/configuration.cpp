@@ -1,13 +1,13 @@
-#include "hobrin/configuration.h"
+#include "hobrin/app/configuration.h"
 
 #include <initializer_list>
 
 #include "common/ascii_case.h"
-#include "hobrin/executable_settings.h"
-#include "hobrin/packaged_copy.h"
-#include "hobrin/screen.h"
-#include "hobrin/settings_block.h"
-#include "hobrin/usage.h"
+#include "hobrin/app/executable_settings.h"
+#include "hobrin/app/packaged_copy.h"
+#include "hobrin/core/screen.h"
+#include "hobrin/core/settings_block.h"
+#include "hobrin/app/usage.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/name_findings.h"

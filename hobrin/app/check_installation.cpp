@@ -1,4 +1,4 @@
-#include "hobrin/check_installation.h"
+#include "hobrin/app/check_installation.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,16 +12,16 @@
 #include <string_view>
 
 #include "common/ascii_case.h"
-#include "hobrin/append_note.h"
-#include "hobrin/bbs_records.h"
-#include "hobrin/caller_data.h"
-#include "hobrin/history_records.h"
-#include "hobrin/node_state.h"
-#include "hobrin/packaged_copy.h"
-#include "hobrin/run_history.h"
-#include "hobrin/settings_block.h"
-#include "hobrin/text_numbers.h"
-#include "hobrin/time_zone.h"
+#include "hobrin/core/append_note.h"
+#include "hobrin/core/bbs_records.h"
+#include "hobrin/core/caller_data.h"
+#include "hobrin/core/history_records.h"
+#include "hobrin/core/node_state.h"
+#include "hobrin/app/packaged_copy.h"
+#include "hobrin/core/run_history.h"
+#include "hobrin/core/settings_block.h"
+#include "hobrin/core/text_numbers.h"
+#include "hobrin/core/time_zone.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"

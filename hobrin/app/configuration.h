@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hobrin/settings_block.h"
+#include "hobrin/core/settings_block.h"
 #include "platform/finding.h"
 
 namespace hobrin {

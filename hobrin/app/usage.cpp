@@ -1,10 +1,10 @@
-#include "hobrin/usage.h"
+#include "hobrin/app/usage.h"
 
 #include <cstdio>
 
 #include "common/escaped_text.h"
 #include "common/package_info.h"
-#include "hobrin/screen.h"
+#include "hobrin/core/screen.h"
 #include "platform/console.h"
 #include "platform/executable_path.h"
 #include "platform/installed_docs.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 
 namespace hobrin {
 

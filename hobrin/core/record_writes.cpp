@@ -1,4 +1,4 @@
-#include "hobrin/record_writes.h"
+#include "hobrin/core/record_writes.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "hobrin/packaged_copy.h"
+#include "hobrin/app/packaged_copy.h"
 
 #include <limits.h>
 #include <stdlib.h>

@@ -1,11 +1,11 @@
-#include "hobrin/program_start.h"
+#include "hobrin/app/program_start.h"
 
-#include "hobrin/check_installation.h"
-#include "hobrin/command_line.h"
-#include "hobrin/configuration.h"
-#include "hobrin/run_history.h"
-#include "hobrin/screen.h"
-#include "hobrin/usage.h"
+#include "hobrin/app/check_installation.h"
+#include "hobrin/app/command_line.h"
+#include "hobrin/app/configuration.h"
+#include "hobrin/core/run_history.h"
+#include "hobrin/core/screen.h"
+#include "hobrin/app/usage.h"
 #include "platform/console.h"
 
 namespace hobrin {

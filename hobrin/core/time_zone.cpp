@@ -1,4 +1,4 @@
-#include "hobrin/time_zone.h"
+#include "hobrin/core/time_zone.h"
 
 #include <sys/stat.h>
 

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 
-#include "hobrin/command_line.h"
+#include "hobrin/core/run_mode.h"
 
 namespace hobrin {
 

@@ -1,7 +1,7 @@
-#include "hobrin/node_state.h"
+#include "hobrin/core/node_state.h"
 
 #include "common/numbers.h"
-#include "hobrin/text_numbers.h"
+#include "hobrin/core/text_numbers.h"
 #include "platform/runtime_error.h"
 
 namespace hobrin {

@@ -1,4 +1,4 @@
-#include "hobrin/append_note.h"
+#include "hobrin/core/append_note.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "hobrin/executable_settings.h"
+#include "hobrin/app/executable_settings.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "hobrin/screen.h"
+#include "hobrin/core/screen.h"
 
 #include <string>
 

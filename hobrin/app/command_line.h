@@ -1,14 +1,14 @@
-// The three ways the program is started, told apart by the second character
-// of the first command-line word alone.
+// The command line: the run mode, told apart by the second character of the
+// first word alone, and the words answered before any run mode.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace hobrin {
+#include "hobrin/core/run_mode.h"
 
-enum class RunMode { Configure, Logon, Logoff };
+namespace hobrin {
 
 struct CommandLine {
   RunMode mode = RunMode::Logoff;

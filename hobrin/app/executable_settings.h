@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hobrin/settings_block.h"
+#include "hobrin/core/settings_block.h"
 
 namespace hobrin {
 

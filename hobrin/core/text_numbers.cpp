@@ -1,4 +1,4 @@
-#include "hobrin/text_numbers.h"
+#include "hobrin/core/text_numbers.h"
 
 #include "common/numbers.h"
 #include "platform/runtime_error.h"

@@ -1,4 +1,4 @@
-#include "hobrin/settings_block.h"
+#include "hobrin/core/settings_block.h"
 
 #include <algorithm>
 #include <string_view>

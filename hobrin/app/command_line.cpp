@@ -1,4 +1,4 @@
-#include "hobrin/command_line.h"
+#include "hobrin/app/command_line.h"
 
 #include "common/ascii_case.h"
 #include "common/short_string.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 #include "platform/failure.h"
 
 namespace hobrin {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "hobrin/command_line.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/app/command_line.h"
+#include "hobrin/core/settings_block.h"
 
 namespace hobrin {
 

@@ -1,4 +1,4 @@
-#include "hobrin/run_history.h"
+#include "hobrin/core/run_history.h"
 
 #include <array>
 #include <charconv>
@@ -11,14 +11,14 @@
 
 #include "common/real48.h"
 #include "common/record_layout.h"
-#include "hobrin/append_note.h"
-#include "hobrin/caller_data.h"
-#include "hobrin/history_records.h"
-#include "hobrin/node_state.h"
-#include "hobrin/record_writes.h"
-#include "hobrin/screen.h"
-#include "hobrin/settings_block.h"
-#include "hobrin/time_conversion.h"
+#include "hobrin/core/append_note.h"
+#include "hobrin/core/caller_data.h"
+#include "hobrin/core/history_records.h"
+#include "hobrin/core/node_state.h"
+#include "hobrin/core/record_writes.h"
+#include "hobrin/core/screen.h"
+#include "hobrin/core/settings_block.h"
+#include "hobrin/core/time_conversion.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/file_delete.h"

@@ -1,10 +1,10 @@
-#include "hobrin/caller_data.h"
+#include "hobrin/core/caller_data.h"
 
 #include <array>
 #include <string>
 
-#include "hobrin/bbs_records.h"
-#include "hobrin/text_numbers.h"
+#include "hobrin/core/bbs_records.h"
+#include "hobrin/core/text_numbers.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"

@@ -105,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (d != 'C') ::unsetenv((std::string("DOSDRIVE_") + d).c_str());
     ::setenv("TZ", tz.c_str(), 1);
     platform::SetProgramName("hobrin");
-    hobrin::SettingsBlock& settings = hobrin::Settings();
+    hobrin::SettingsBlock settings = hobrin::LoadedSettings();
     settings.FdPath = fd_path;
     settings.BbsPath = bbs_path;
     settings.DropFileName = drop_name;
     try {  // as main does
-      return hobrin::Start(words);
+      return hobrin::Start(words, settings);
     } catch (const platform::RunFailure& stop) {
       return stop.Report();
     }

@@ -441,10 +441,9 @@ class Check {
 
 bool IsCheckRequest(const std::vector<std::string>& words) { return !words.empty() && words[0] == "--check"; }
 
-CheckResult CheckInstallation(const std::optional<std::string>& node) {
+CheckResult CheckInstallation(const std::optional<std::string>& node, const SettingsBlock& settings) {
   CheckResult result;
   Check check(result);
-  const SettingsBlock& settings = Settings();
   try {
     check.Copy();
     check.Folders(settings);
@@ -467,9 +466,9 @@ std::string CheckSummaryLine(const CheckResult& result) {
          platform::Counted(result.users, "user") + "; " + platform::ProblemCounts(result.findings);
 }
 
-int RunCheck(const std::vector<std::string>& words) {
+int RunCheck(const std::vector<std::string>& words, const SettingsBlock& settings) {
   const std::optional<std::string> node = words.size() > 1 ? std::optional<std::string>(words[1]) : std::nullopt;
-  const CheckResult result = CheckInstallation(node);
+  const CheckResult result = CheckInstallation(node, settings);
   auto& console = platform::Console::Instance();
   for (const platform::Finding& finding : result.findings.All()) console.WriteLine(platform::FindingLine(finding));
   console.WriteLine(CheckSummaryLine(result));

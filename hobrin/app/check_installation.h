@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hobrin/core/settings_block.h"
 #include "platform/finding.h"
 
 namespace hobrin {
@@ -25,12 +26,12 @@ bool IsCheckRequest(const std::vector<std::string>& words);
 
 // `node` as the logon and logoff runs are given it; without one the drop file
 // is not looked at, and every state file of the folder is.
-CheckResult CheckInstallation(const std::optional<std::string>& node);
+CheckResult CheckInstallation(const std::optional<std::string>& node, const SettingsBlock& settings);
 
 std::string CheckSummaryLine(const CheckResult& result);
 
 // Writes the findings and the summary on the console; returns 1 when a run
 // would stop, else 0.
-int RunCheck(const std::vector<std::string>& words);
+int RunCheck(const std::vector<std::string>& words, const SettingsBlock& settings);
 
 }  // namespace hobrin

@@ -129,19 +129,18 @@ std::optional<std::string> StorablePath(std::string_view typed, bool cut, std::s
   return path;
 }
 
-void RunConfiguration() {
+void RunConfiguration(SettingsBlock settings) {
   auto& con = platform::Console::Instance();
   con.ClearScreen();
   con.TextColor(7);
   con.GotoXY(10, 5);
   con.WriteLine(std::string("--------=[ ") + std::string(kProductLine) + " ]=--------");
   RefusePackagedCopy();  // before the operator types anything
-  SettingsBlock& settings = Settings();
   const std::string fd_path = AskPath(11, kFdPrompt, "c:\\fd\\", "the FrontDoor directory");
   const std::string bbs_path = AskPath(12, kBbsPrompt, "c:\\bbs\\", "the BBS directory");
   settings.FdPath = fd_path;
   settings.BbsPath = bbs_path;
-  WriteSettingsBlock();
+  WriteSettingsBlock(settings);
   con.WriteLine();
   // What the next runs will use, and what they will not find there: a
   // mistyped answer is stored all the same, but not unseen.

@@ -36,10 +36,10 @@ std::optional<std::string> StorablePath(std::string_view typed, bool cut, std::s
 // folder, status.dat from the BBS folder.
 platform::Findings StoredFolderFindings(const SettingsBlock& settings);
 
-// Asks for both paths and stores them, then shows what was stored and warns
+// Asks for both paths and stores them in `settings` (the loaded block), then shows what was stored and warns
 // of what StoredFolderFindings finds (the paths stay stored); the run ends
 // after it. Throws platform::RunFailure when the program file cannot be
 // changed.
-void RunConfiguration();
+void RunConfiguration(SettingsBlock settings);
 
 }  // namespace hobrin

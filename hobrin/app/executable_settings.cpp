@@ -53,7 +53,7 @@ bool PatchSettingsBlock(std::vector<std::uint8_t>& executable, const SettingsBlo
   return true;
 }
 
-void WriteSettingsBlock() {
+void WriteSettingsBlock(const SettingsBlock& block) {
   const auto path = platform::ExecutablePath();
   if (!path) CannotRewrite("the program file", "the host does not tell where the program was started from");
   // A read-only program file stays as it is, even where a rename could
@@ -63,7 +63,7 @@ void WriteSettingsBlock() {
   std::vector<std::uint8_t> executable;
   if (const auto failure = ReadWhole(*path, executable)) CannotRewrite(*path, failure->reason);
   // Read to its end without finding the block: nothing is written.
-  if (!PatchSettingsBlock(executable, Settings()))
+  if (!PatchSettingsBlock(executable, block))
     platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, *path,
                        "the settings block (marker I.D-AREA) is not in the file; the paths are not stored");
   // Whatever step of the replacement failed (writing the copy, fsync, close

@@ -12,7 +12,7 @@ namespace hobrin {
 // (nothing changed) when the marker is not there.
 bool PatchSettingsBlock(std::vector<std::uint8_t>& executable, const SettingsBlock& block);
 
-// Writes the in-memory settings block into the running executable. A running
+// Writes `block` into the running executable. A running
 // executable cannot be opened for writing here, so a patched copy is written
 // beside it and renamed over it, keeping its permissions and length: a failure
 // part way leaves the old one whole. Every failure throws
@@ -20,6 +20,6 @@ bool PatchSettingsBlock(std::vector<std::uint8_t>& executable, const SettingsBlo
 // cannot be read or replaced (read-only, or its directory read-only), 100
 // when the marker is not found, 101 when the copy cannot be written whole,
 // synced, closed or renamed.
-void WriteSettingsBlock();
+void WriteSettingsBlock(const SettingsBlock& block);
 
 }  // namespace hobrin

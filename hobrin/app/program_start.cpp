@@ -10,21 +10,21 @@
 
 namespace hobrin {
 
-int Start(const std::vector<std::string>& words) {
+int Start(const std::vector<std::string>& words, const SettingsBlock& settings) {
   // Before anything else: these clear no screen and open no file.
   if (!words.empty())
     if (const InfoRequest request = DecideInfoRequest(words[0]); request != InfoRequest::None)
-      return AnswerInfoRequest(request);
+      return AnswerInfoRequest(request, settings);
   // A look over the installation: no screen cleared, nothing written.
-  if (IsCheckRequest(words)) return RunCheck(words);
+  if (IsCheckRequest(words)) return RunCheck(words, settings);
   platform::Console::Instance().ClearScreen();
   const CommandLine line = ReadCommandLine(words);
   if (line.mode == RunMode::Configure) {
-    RunConfiguration();
+    RunConfiguration(settings);
     return 0;
   }
   ShowBanner();
-  RunHistory(line.mode, line.node_text);
+  RunHistory(line.mode, line.node_text, settings);
   platform::Console::Instance().Flush();
   return 0;
 }

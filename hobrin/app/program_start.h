@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "hobrin/core/settings_block.h"
+
 namespace hobrin {
 
 // Returns the exit code of a complete run; a failure throws
 // platform::RunFailure, which main reports.
-int Start(const std::vector<std::string>& words);
+int Start(const std::vector<std::string>& words, const SettingsBlock& settings);
 
 }  // namespace hobrin

@@ -52,7 +52,7 @@ std::string ProgramFileLine(const std::optional<std::string>& executable) {
          (executable ? common::EscapeControlBytes(*executable) : std::string("(the host does not tell)")) + "\n";
 }
 
-int AnswerInfoRequest(InfoRequest request) {
+int AnswerInfoRequest(InfoRequest request, const SettingsBlock& settings) {
   auto& console = platform::Console::Instance();
   switch (request) {
     case InfoRequest::Help: console.Write(UsageText()); break;
@@ -60,7 +60,7 @@ int AnswerInfoRequest(InfoRequest request) {
     case InfoRequest::Settings: {
       // The stored names are CP437, shown as such on a terminal; the program
       // file's path is the host's own and written as it is.
-      console.Write(SettingsText(Settings()));
+      console.Write(SettingsText(settings));
       console.Flush();
       const std::string line = ProgramFileLine(platform::ExecutablePath());
       std::fwrite(line.data(), 1, line.size(), stdout);

@@ -19,6 +19,6 @@ std::string SettingsText(const SettingsBlock& settings);
 std::string ProgramFileLine(const std::optional<std::string>& executable);
 
 // Writes the answer on standard output; returns the exit code (0).
-int AnswerInfoRequest(InfoRequest request);
+int AnswerInfoRequest(InfoRequest request, const SettingsBlock& settings);
 
 }  // namespace hobrin

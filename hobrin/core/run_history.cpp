@@ -342,9 +342,8 @@ void RunLogoff(FrontDoorFiles& files, const std::string& state_name, const std::
 
 }  // namespace
 
-void RunHistory(RunMode mode, std::string_view node_text) {
+void RunHistory(RunMode mode, std::string_view node_text, const SettingsBlock& settings) {
   CheckNodeText(node_text);
-  const SettingsBlock& settings = Settings();
   const std::string user_dir = ReadStatusFile(settings.BbsPath.view());
   FrontDoorFiles files;
   OpenFrontDoorFiles(files, settings);

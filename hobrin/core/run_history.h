@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "hobrin/core/run_mode.h"
+#include "hobrin/core/settings_block.h"
 
 namespace hobrin {
 
@@ -24,6 +25,6 @@ std::chrono::milliseconds HistoryLockWait();
 std::int64_t CountHistoryRecords(std::int64_t byte_size, std::string_view file_name, int fd = -1);
 
 // Throws platform::RunFailure on any failure; FrontDoor's files keep whole records.
-void RunHistory(RunMode mode, std::string_view node_text);
+void RunHistory(RunMode mode, std::string_view node_text, const SettingsBlock& settings);
 
 }  // namespace hobrin

@@ -37,10 +37,7 @@ std::array<std::uint8_t, kMarkerSize> Marker() {
 // Writable data that configuration patches in the executable file.
 [[gnu::used]] alignas(16) std::array<std::uint8_t, kSettingsBlockSize> g_settings_block_image = ShippedBlock();
 
-SettingsBlock& Settings() {
-  static SettingsBlock block = common::Decode<SettingsBlock>(g_settings_block_image);
-  return block;
-}
+SettingsBlock LoadedSettings() { return common::Decode<SettingsBlock>(g_settings_block_image); }
 
 std::array<std::uint8_t, kSettingsBlockSize> SettingsBlockBytes(const SettingsBlock& block) {
   std::array<std::uint8_t, kSettingsBlockSize> bytes{};

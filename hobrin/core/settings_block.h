@@ -24,8 +24,9 @@ struct SettingsBlock {
   std::array<std::uint8_t, 20> Reserved{};  // kept exactly as found
 };
 
-// The block as the running program loaded it from its executable.
-SettingsBlock& Settings();
+// The block as the running program was loaded with it from its executable.
+// Read once at the start and handed to what uses it.
+SettingsBlock LoadedSettings();
 
 // The 833 bytes of `block`, for writing into an executable.
 std::array<std::uint8_t, kSettingsBlockSize> SettingsBlockBytes(const SettingsBlock& block);

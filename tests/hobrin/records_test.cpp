@@ -98,7 +98,7 @@ TEST(LastCallBlock, CoversOnlyTheFirst84BytesOfTheRecord) {
 }
 
 TEST(SettingsBlock, ShipsWithTheDefaultDirectories) {
-  const hobrin::SettingsBlock& s = hobrin::Settings();
+  const hobrin::SettingsBlock& s = hobrin::LoadedSettings();
   EXPECT_EQ(s.Marker.view(), "I.D-AREA");
   EXPECT_EQ(s.FdPath.view(), "C:\\FD\\");
   EXPECT_EQ(s.BbsPath.view(), "C:\\BBS\\");
@@ -113,7 +113,7 @@ TEST(SettingsBlock, ShipsWithTheDefaultDirectories) {
 }
 
 TEST(SettingsBlock, PatchReplacesOnlyTheBlockFoundByItsMarker) {
-  hobrin::SettingsBlock block = hobrin::Settings();
+  hobrin::SettingsBlock block = hobrin::LoadedSettings();
   std::vector<std::uint8_t> exe(3000, 0x5A);
   const auto shipped = hobrin::SettingsBlockBytes(block);
   std::copy(shipped.begin(), shipped.end(), exe.begin() + 1000);

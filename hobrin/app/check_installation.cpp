@@ -101,11 +101,10 @@ class Check {
   void Node(const std::optional<std::string>& node) {
     if (!node) return;
     try {
-      CheckNodeText(*node);
+      state_name_ = StateFileName(*node);
     } catch (const platform::RunFailure& stop) {
       out_.Error("node", stop.failure().file, "node " + Quoted(*node) + ": " + stop.failure().reason,
                  "a run for this node stops with Runtime error 3", "give the BBS's node number alone");
-      node_ok_ = false;
     }
   }
 
@@ -237,7 +236,7 @@ class Check {
   }
 
   void DropFile(const std::optional<std::string>& node) {
-    if (!node || !node_ok_ || !caller_data_) return;
+    if (!state_name_ || !caller_data_) return;
     const std::string name(kDropFile);
     // A named pipe's lines are the run's to take.
     if (struct stat st{}; ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
@@ -280,8 +279,8 @@ class Check {
   }
 
   void StateFiles(const std::optional<std::string>& node) {
-    if (node && node_ok_) {
-      const std::string name = StateFileName(*node);
+    if (state_name_) {
+      const std::string& name = *state_name_;
       if (const auto refused = platform::CreateRefusal(name))
         out_.Error("not writable", name, "cannot be created: " + refused->reason,
                    "a logon of node " + *node + " stops with Runtime error " + std::to_string(refused->error),
@@ -307,7 +306,7 @@ class Check {
     }
     ::closedir(folder);
     std::sort(names.begin(), names.end());
-    const std::string own = node && node_ok_ ? StateFileName(*node) : std::string();
+    const std::string own = state_name_.value_or(std::string());
     for (const std::string& name : names) StateFile(name, name == own);
   }
 
@@ -431,7 +430,8 @@ class Check {
 
   CheckResult& result_;
   Findings& out_;
-  bool fd_ok_ = true, bbs_ok_ = true, node_ok_ = true, caller_data_ = true;
+  bool fd_ok_ = true, bbs_ok_ = true, caller_data_ = true;
+  std::optional<std::string> state_name_;  // the node's, once its text is taken
   std::optional<std::string> user_dir_;
   std::optional<std::int64_t> users_size_;
   std::optional<std::int64_t> history_count_;

@@ -6,12 +6,12 @@
 
 namespace hobrin {
 
-std::string StateFileName(std::string_view node_text) { return "bbs" + std::string(node_text) + ".inf"; }
-
-void CheckNodeText(std::string_view node_text) {
+std::string StateFileName(std::string_view node_text) {
+  std::string name = "bbs" + std::string(node_text) + ".inf";
   if (node_text.find_first_of("/\\:") != std::string_view::npos)
-    platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kRefuse, StateFileName(node_text),
+    platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kRefuse, name,
                        "the node number must not hold '/', '\\' or ':'");
+  return name;
 }
 
 void WriteNodeState(platform::TextOutput& out, const NodeState& state) {

@@ -23,12 +23,11 @@ struct NodeState {
   bool Complete = false;
 };
 
-// "bbs" + node text + ".inf", in the current directory.
+// The node's state file: "bbs" + node text + ".inf", in the current
+// directory. A node text that would name a file elsewhere (holding '/', '\'
+// or ':') is refused: throws platform::RunFailure, error 3, before anything
+// is opened.
 std::string StateFileName(std::string_view node_text);
-
-// Refuses a node text that would name a file elsewhere (holding '/', '\' or
-// ':'): throws platform::RunFailure, error 3, before anything is opened.
-void CheckNodeText(std::string_view node_text);
 
 void WriteNodeState(platform::TextOutput& out, const NodeState& state);
 // Four numbers, one from each line; a missing line reads as 0 and leaves the

@@ -343,11 +343,10 @@ void RunLogoff(FrontDoorFiles& files, const std::string& state_name, const std::
 }  // namespace
 
 void RunHistory(RunMode mode, std::string_view node_text, const SettingsBlock& settings) {
-  CheckNodeText(node_text);
+  const std::string state_name = StateFileName(node_text);
   const std::string user_dir = ReadStatusFile(settings.BbsPath.view());
   FrontDoorFiles files;
   OpenFrontDoorFiles(files, settings);
-  const std::string state_name = StateFileName(node_text);
   // Caller data only from door.sys; without them FrontDoor's files stay alone.
   const std::string* caller_dir = settings.DropFileName == "door.sys" ? &user_dir : nullptr;
   if (mode == RunMode::Logon) {

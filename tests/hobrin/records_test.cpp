@@ -180,6 +180,17 @@ TEST(NodeStateFileName, IsBbsNodeInf) {
   EXPECT_EQ(hobrin::StateFileName(""), "bbs.inf");
 }
 
+// A node text that would name a file elsewhere never becomes a name: the
+// refusal (error 3) names the file it would have been.
+TEST(NodeStateFileName, RefusesATextThatLeavesTheFolder) {
+  for (const char* node : {"/x", "..\\x", "C:x", "1/../../x"}) {
+    const auto stop = testsupport::StopOf([node] { hobrin::StateFileName(node); });
+    ASSERT_TRUE(stop) << node;
+    EXPECT_EQ(stop->failure.error, 3) << node;
+    EXPECT_EQ(stop->failure.file, std::string("bbs") + node + ".inf") << node;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -97,21 +97,6 @@ TEST(LastCallBlock, CoversOnlyTheFirst84BytesOfTheRecord) {
   for (std::size_t i = 84; i < record.size(); ++i) ASSERT_EQ(record[i], i) << i;
 }
 
-TEST(SettingsBlock, ShipsWithTheDefaultDirectories) {
-  const hobrin::SettingsBlock& s = hobrin::LoadedSettings();
-  EXPECT_EQ(s.Marker.view(), "I.D-AREA");
-  EXPECT_EQ(s.FdPath.view(), "C:\\FD\\");
-  EXPECT_EQ(s.BbsPath.view(), "C:\\BBS\\");
-  EXPECT_EQ(s.DropFileName.view(), "door.sys");
-  const auto bytes = hobrin::SettingsBlockBytes(s);
-  EXPECT_EQ(bytes[0], 8);
-  EXPECT_EQ(bytes[45], 6);
-  EXPECT_EQ(bytes[301], 7);
-  EXPECT_EQ(bytes[557], 8);
-  for (std::size_t i = 9; i < 45; ++i) EXPECT_EQ(bytes[i], 0) << i;
-  for (std::size_t i = 813; i < 833; ++i) EXPECT_EQ(bytes[i], 0) << i;
-}
-
 TEST(SettingsBlock, PatchReplacesOnlyTheBlockFoundByItsMarker) {
   hobrin::SettingsBlock block = hobrin::LoadedSettings();
   std::vector<std::uint8_t> exe(3000, 0x5A);

@@ -19,10 +19,10 @@
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/program_run.h"
 #include "fuzz/support/sections.h"
-#include "hobrin/core/bbs_records.h"
 #include "hobrin/app/command_line.h"
-#include "hobrin/core/history_records.h"
 #include "hobrin/app/program_start.h"
+#include "hobrin/core/bbs_records.h"
+#include "hobrin/core/history_records.h"
 #include "hobrin/core/settings_block.h"
 #include "platform/runtime_error.h"
 

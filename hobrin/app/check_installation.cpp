@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "common/ascii_case.h"
+#include "hobrin/app/packaged_copy.h"
 #include "hobrin/core/append_note.h"
 #include "hobrin/core/bbs_records.h"
 #include "hobrin/core/caller_data.h"
 #include "hobrin/core/history_records.h"
 #include "hobrin/core/node_state.h"
-#include "hobrin/app/packaged_copy.h"
 #include "hobrin/core/run_history.h"
 #include "hobrin/core/settings_block.h"
 #include "hobrin/core/text_numbers.h"

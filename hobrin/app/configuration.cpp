@@ -5,13 +5,13 @@
 #include "common/ascii_case.h"
 #include "hobrin/app/executable_settings.h"
 #include "hobrin/app/packaged_copy.h"
+#include "hobrin/app/usage.h"
 #include "hobrin/core/screen.h"
 #include "hobrin/core/settings_block.h"
-#include "hobrin/app/usage.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/name_findings.h"
 #include "platform/keyboard.h"
+#include "platform/name_findings.h"
 #include "platform/runtime_error.h"
 
 namespace hobrin {

@@ -3,9 +3,9 @@
 #include "hobrin/app/check_installation.h"
 #include "hobrin/app/command_line.h"
 #include "hobrin/app/configuration.h"
+#include "hobrin/app/usage.h"
 #include "hobrin/core/run_history.h"
 #include "hobrin/core/screen.h"
-#include "hobrin/app/usage.h"
 #include "platform/console.h"
 
 namespace hobrin {

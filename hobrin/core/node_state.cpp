@@ -8,10 +8,10 @@ namespace hobrin {
 
 std::string StateFileName(std::string_view node_text) {
   std::string name = "bbs" + std::string(node_text) + ".inf";
-  if (node_text.find_first_of("/\\:") != std::string_view::npos)
-    platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kRefuse, name,
-                       "the node number must not hold '/', '\\' or ':'");
-  return name;
+  if (node_text.find_first_of("/\\:") == std::string_view::npos) return name;
+  // A text that would name a file elsewhere: refused, naming that file.
+  platform::RunError(platform::dos_error::kPathNotFound, platform::IoOperation::kRefuse, name,
+                     "the node number must not hold '/', '\\' or ':'");
 }
 
 void WriteNodeState(platform::TextOutput& out, const NodeState& state) {

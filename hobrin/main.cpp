@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "hobrin/program_start.h"
+#include "hobrin/app/program_start.h"
+#include "hobrin/core/settings_block.h"
 #include "platform/runtime_error.h"
 
 int main(int argc, char** argv) {
   platform::SetProgramName("hobrin");
   try {
-    return hobrin::Start(std::vector<std::string>(argv + 1, argv + argc));
+    return hobrin::Start(std::vector<std::string>(argv + 1, argv + argc), hobrin::LoadedSettings());
   } catch (const platform::RunFailure& stop) {
     // Everything below has closed its files and put its outputs back.
     return stop.Report();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hobrin/history_records.h"
-#include "hobrin/node_state.h"
+#include "hobrin/core/history_records.h"
+#include "hobrin/core/node_state.h"
 #include "hobrin_callers/history_tail.h"
 
 namespace hobrin_callers {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 
 namespace hobrin_callers {
 

@@ -19,7 +19,7 @@
 #include "common/escaped_text.h"
 #include "common/package_info.h"
 #include "common/record_layout.h"
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 #include "hobrin_dump/dump_text.h"
 #include "hobrin_dump/json_dump.h"
 #include "platform/console.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 
 namespace hobrin_dump {
 

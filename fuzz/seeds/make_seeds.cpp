@@ -17,7 +17,7 @@
 #include "fixtures/quorvane/installation.h"
 #include "fixtures/support/file_bytes.h"
 #include "fuzz/support/sections.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/core/settings_block.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ void ValueSeeds() {
        std::string("\x04\x11") + "a\rbb\r\ncc\n\n\r\rlonger line\x1A"
                                  "after");
 
-  const auto block = hobrin::SettingsBlockBytes(hobrin::Settings());
+  const auto block = hobrin::SettingsBlockBytes(hobrin::LoadedSettings());
   const std::string block_text(block.begin(), block.end());
   Seed("settings_block", "block-in-program", std::string(300, '\x90') + block_text + std::string(64, '\0'));
   Seed("settings_block", "marker-too-near-the-end", std::string(40, 'x') + block_text.substr(0, 400));

@@ -5,8 +5,8 @@
 #include "common/line_reader.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/text_model.h"
-#include "hobrin/caller_data.h"
-#include "hobrin/text_numbers.h"
+#include "hobrin/core/caller_data.h"
+#include "hobrin/core/text_numbers.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/program_run.h"
 #include "fuzz/support/sections.h"
-#include "hobrin/bbs_records.h"
-#include "hobrin/command_line.h"
-#include "hobrin/history_records.h"
-#include "hobrin/program_start.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/app/command_line.h"
+#include "hobrin/app/program_start.h"
+#include "hobrin/core/bbs_records.h"
+#include "hobrin/core/history_records.h"
+#include "hobrin/core/settings_block.h"
 #include "platform/runtime_error.h"
 
 namespace {
@@ -105,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (d != 'C') ::unsetenv((std::string("DOSDRIVE_") + d).c_str());
     ::setenv("TZ", tz.c_str(), 1);
     platform::SetProgramName("hobrin");
-    hobrin::SettingsBlock& settings = hobrin::Settings();
+    hobrin::SettingsBlock settings = hobrin::LoadedSettings();
     settings.FdPath = fd_path;
     settings.BbsPath = bbs_path;
     settings.DropFileName = drop_name;
     try {  // as main does
-      return hobrin::Start(words);
+      return hobrin::Start(words, settings);
     } catch (const platform::RunFailure& stop) {
       return stop.Report();
     }

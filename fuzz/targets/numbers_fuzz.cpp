@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/text_model.h"
-#include "hobrin/text_numbers.h"
+#include "hobrin/core/text_numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::AsText(data, size);

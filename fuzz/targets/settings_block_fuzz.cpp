@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_check.h"
-#include "hobrin/executable_settings.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/app/executable_settings.h"
+#include "hobrin/core/settings_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> executable(data, data + size);

@@ -4,7 +4,7 @@
 #include "common/numbers.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/text_model.h"
-#include "hobrin/node_state.h"
+#include "hobrin/core/node_state.h"
 #include "platform/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

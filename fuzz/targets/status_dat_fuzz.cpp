@@ -3,8 +3,8 @@
 // 255 characters, exactly as stored.
 #include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
-#include "hobrin/bbs_records.h"
-#include "hobrin/caller_data.h"
+#include "hobrin/core/bbs_records.h"
+#include "hobrin/core/caller_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fixtures::WriteFile(fuzz::WorkDir() / "status.dat", fuzz::AsText(data, size));

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_check.h"
-#include "hobrin/configuration.h"
+#include "hobrin/app/configuration.h"
 #include "platform/keyboard.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "common/record_layout.h"
 #include "fixtures/support/file_bytes.h"
 #include "fuzz/support/fuzz_check.h"
-#include "hobrin/bbs_records.h"
+#include "hobrin/core/bbs_records.h"
 #include "platform/record_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

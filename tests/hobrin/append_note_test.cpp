@@ -2,7 +2,7 @@
 // pinned by hand, read back, and texts that are no note refused.
 #include <gtest/gtest.h>
 
-#include "hobrin/append_note.h"
+#include "hobrin/core/append_note.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "hobrin/command_line.h"
+#include "hobrin/app/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "hobrin/configuration.h"
+#include "hobrin/app/configuration.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "fixtures/hobrin/installation.h"
 #include "fixtures/support/file_bytes.h"
 #include "fixtures/support/scratch_dir.h"
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 #include "tests/support/provided.h"
 #include "tests/support/run_program.h"
 #include "tests/support/unprivileged.h"

@@ -1,7 +1,7 @@
 // Which running copy is the one the package installed: the path compiled into
 // the package's build, compared with the running program's path, links of
 // both resolved.
-#include "hobrin/packaged_copy.h"
+#include "hobrin/app/packaged_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,13 @@
 // cannot pass because the fixtures use the same table as the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "common/real48.h"
-#include "hobrin/bbs_records.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/core/bbs_records.h"
+#include "hobrin/core/settings_block.h"
 #include "tests/support/hand_bytes.h"
 
 namespace {
@@ -44,25 +45,42 @@ TEST(RecordBytes, UserRecordAroundItsTotals) {
   ExpectEncodesBack<hobrin::UserRecord>(b);
 }
 
+// The block by hand, twice: as the program ships it (zeros wherever no text
+// is), and with every other byte painted and the last reserved byte set, so
+// the bytes past each text's length and the reserved ones are seen carried.
 TEST(RecordBytes, SettingsBlock) {
-  auto b = Painted(833);
-  PutText(b, 0, "I.D-AREA");
-  PutText(b, 45, "C:\\FD\\");
-  PutText(b, 301, "C:\\BBS\\");
-  PutText(b, 557, "door.sys");
-  Put(b, 832, {0x42});
-  const auto s = common::Decode<hobrin::SettingsBlock>(b);
-  EXPECT_EQ(s.Marker.view(), "I.D-AREA");
-  EXPECT_EQ(s.FdPath.view(), "C:\\FD\\");
-  EXPECT_EQ(s.BbsPath.view(), "C:\\BBS\\");
-  EXPECT_EQ(s.DropFileName.view(), "door.sys");
-  EXPECT_EQ(s.Reserved.back(), 0x42);
-  // The block is found by its marker bytes, 08h then the eight characters.
-  std::vector<std::uint8_t> exe(2000, 0x00);
-  std::copy(b.begin(), b.end(), exe.begin() + 700);
-  EXPECT_EQ(hobrin::FindSettingsBlock(exe), 700);
-  const auto bytes = hobrin::SettingsBlockBytes(s);
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), b);
+  struct Row {
+    const char* what;
+    std::uint8_t background;
+    std::uint8_t last_byte;
+    bool shipped;
+  };
+  for (const Row& row : {Row{"shipped", 0x00, 0x00, true}, Row{"painted", testsupport::kUnusedByte, 0x42, false}}) {
+    SCOPED_TRACE(row.what);
+    std::vector<std::uint8_t> b(833, row.background);
+    PutText(b, 0, "I.D-AREA");
+    PutText(b, 45, "C:\\FD\\");
+    PutText(b, 301, "C:\\BBS\\");
+    PutText(b, 557, "door.sys");
+    Put(b, 832, {row.last_byte});
+    const auto s = common::Decode<hobrin::SettingsBlock>(b);
+    EXPECT_EQ(s.Marker.view(), "I.D-AREA");
+    EXPECT_EQ(s.FdPath.view(), "C:\\FD\\");
+    EXPECT_EQ(s.BbsPath.view(), "C:\\BBS\\");
+    EXPECT_EQ(s.DropFileName.view(), "door.sys");
+    EXPECT_EQ(s.Reserved.back(), row.last_byte);
+    // The block is found by its marker bytes, 08h then the eight characters.
+    std::vector<std::uint8_t> exe(2000, 0x00);
+    std::copy(b.begin(), b.end(), exe.begin() + 700);
+    EXPECT_EQ(hobrin::FindSettingsBlock(exe), 700);
+    const auto bytes = hobrin::SettingsBlockBytes(s);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), b);
+    // The program ships with the default directories, byte for byte.
+    if (row.shipped) {
+      const auto loaded = hobrin::SettingsBlockBytes(hobrin::LoadedSettings());
+      EXPECT_EQ(std::vector<std::uint8_t>(loaded.begin(), loaded.end()), b);
+    }
+  }
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <array>
 
 #include "common/record_layout.h"
-#include "hobrin/executable_settings.h"
-#include "hobrin/history_records.h"
-#include "hobrin/node_state.h"
-#include "hobrin/run_history.h"
-#include "hobrin/settings_block.h"
+#include "hobrin/app/executable_settings.h"
+#include "hobrin/core/history_records.h"
+#include "hobrin/core/node_state.h"
+#include "hobrin/core/run_history.h"
+#include "hobrin/core/settings_block.h"
 #include "tests/support/stop_of.h"
 
 namespace {
@@ -97,23 +97,8 @@ TEST(LastCallBlock, CoversOnlyTheFirst84BytesOfTheRecord) {
   for (std::size_t i = 84; i < record.size(); ++i) ASSERT_EQ(record[i], i) << i;
 }
 
-TEST(SettingsBlock, ShipsWithTheDefaultDirectories) {
-  const hobrin::SettingsBlock& s = hobrin::Settings();
-  EXPECT_EQ(s.Marker.view(), "I.D-AREA");
-  EXPECT_EQ(s.FdPath.view(), "C:\\FD\\");
-  EXPECT_EQ(s.BbsPath.view(), "C:\\BBS\\");
-  EXPECT_EQ(s.DropFileName.view(), "door.sys");
-  const auto bytes = hobrin::SettingsBlockBytes(s);
-  EXPECT_EQ(bytes[0], 8);
-  EXPECT_EQ(bytes[45], 6);
-  EXPECT_EQ(bytes[301], 7);
-  EXPECT_EQ(bytes[557], 8);
-  for (std::size_t i = 9; i < 45; ++i) EXPECT_EQ(bytes[i], 0) << i;
-  for (std::size_t i = 813; i < 833; ++i) EXPECT_EQ(bytes[i], 0) << i;
-}
-
 TEST(SettingsBlock, PatchReplacesOnlyTheBlockFoundByItsMarker) {
-  hobrin::SettingsBlock block = hobrin::Settings();
+  hobrin::SettingsBlock block = hobrin::LoadedSettings();
   std::vector<std::uint8_t> exe(3000, 0x5A);
   const auto shipped = hobrin::SettingsBlockBytes(block);
   std::copy(shipped.begin(), shipped.end(), exe.begin() + 1000);
@@ -178,6 +163,17 @@ TEST(NodeStateStop, ANumberBeyondTheLongintRangeStopsWith106) {
 TEST(NodeStateFileName, IsBbsNodeInf) {
   EXPECT_EQ(hobrin::StateFileName("3"), "bbs3.inf");
   EXPECT_EQ(hobrin::StateFileName(""), "bbs.inf");
+}
+
+// A node text that would name a file elsewhere never becomes a name: the
+// refusal (error 3) names the file it would have been.
+TEST(NodeStateFileName, RefusesATextThatLeavesTheFolder) {
+  for (const char* node : {"/x", "..\\x", "C:x", "1/../../x"}) {
+    const auto stop = testsupport::StopOf([node] { hobrin::StateFileName(node); });
+    ASSERT_TRUE(stop) << node;
+    EXPECT_EQ(stop->failure.error, 3) << node;
+    EXPECT_EQ(stop->failure.file, std::string("bbs") + node + ".inf") << node;
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "fixtures/quorvane/installation.h"
 #include "fixtures/support/file_bytes.h"
 #include "fixtures/support/scratch_dir.h"
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 #include "tests/hobrin/setup_guide_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/text_lines.h"

@@ -1,6 +1,6 @@
-#include "hobrin/time_conversion.h"
+#include "hobrin/core/time_conversion.h"
 
-#include "hobrin/time_zone.h"
+#include "hobrin/core/time_zone.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // appending when the machine stopped (its note beside the history says so)
 // is cut off by the next run, which says so; any other bytes are not its to
 // cut, stop the run as before, and the check names them with the fix.
-#include "hobrin/append_note.h"
+#include "hobrin/core/append_note.h"
 #include "hobrin_run.h"
 
 namespace {

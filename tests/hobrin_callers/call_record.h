@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hobrin/history_records.h"
+#include "hobrin/core/history_records.h"
 
 inline hobrin::HistoryRecord BbsCallRecord(const std::string& name, const std::string& city) {
   hobrin::HistoryRecord r;

@@ -91,10 +91,6 @@ std::string_view PageStyle() { return kStyle; }
 
 HtmlSink::HtmlSink(platform::StagedOutputs& outputs, const std::string& path) { out_.CreateStagedHost(outputs, path); }
 
-HtmlSink::~HtmlSink() noexcept(false) {
-  if (index_ != nullptr) std::fclose(index_);
-}
-
 void HtmlSink::Begin(const RunMoment& moment) {
   moment_iso_ = IsoMoment(moment.clock);
   const platform::DosDateTime& c = moment.clock;
@@ -103,8 +99,8 @@ void HtmlSink::Begin(const RunMoment& moment) {
                 c.time.hour, c.time.minute);
   moment_shown_ = shown;
   new_file_days_ = moment.new_file_days;
-  index_ = std::tmpfile();
-  if (index_ == nullptr)
+  index_.reset(std::tmpfile());
+  if (!index_)
     platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kCreate, kIndexName,
                        std::strerror(errno));
 }
@@ -112,7 +108,7 @@ void HtmlSink::Begin(const RunMoment& moment) {
 void HtmlSink::HeaderLine(std::string_view line) { header_.emplace_back(line); }
 
 void HtmlSink::Spool(const std::string& row) {
-  if (std::fwrite(row.data(), 1, row.size(), index_) != row.size())
+  if (std::fwrite(row.data(), 1, row.size(), index_.get()) != row.size())
     platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, kIndexName,
                        std::strerror(errno));
 }
@@ -230,13 +226,13 @@ void HtmlSink::End(const ListTotals& totals, const TopTable& top) {
   out_.Write(t);
   t.clear();
   // The index rows, as spooled area by area.
-  if (std::fflush(index_) != 0 || std::fseek(index_, 0, SEEK_SET) != 0)
+  if (std::fflush(index_.get()) != 0 || std::fseek(index_.get(), 0, SEEK_SET) != 0)
     platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, kIndexName,
                        std::strerror(errno));
   char buffer[1 << 14];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, index_)) > 0;)
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, index_.get())) > 0;)
     out_.Write(std::string_view(buffer, got));
-  if (std::ferror(index_) != 0)
+  if (std::ferror(index_.get()) != 0)
     platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, kIndexName, "read failed");
   t += "</tbody>\n</table></div>\n</nav>\n";
 

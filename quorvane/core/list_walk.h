@@ -65,8 +65,9 @@ struct RunMoment {
 // when its file cannot be written.
 class ListSink {
  public:
-  // The outputs close as TextOutput does (it may throw).
-  virtual ~ListSink() noexcept(false) = default;
+  // End writes and closes the output; a sink destroyed before it (a stop
+  // on its way up) abandons its output, which its batch then removes.
+  virtual ~ListSink() = default;
   virtual void Begin(const RunMoment& /*moment*/) {}
   // A line of the header file as read (CP437, without its line end).
   virtual void HeaderLine(std::string_view line) = 0;

@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/text_file.h"
 #include "quorvane/core/area_records.h"
+#include "quorvane/core/list_settings.h"
 #include "quorvane/core/top_table.h"
 
 namespace quorvane {
@@ -76,9 +77,10 @@ class ListSink {
   virtual void End(const ListTotals& totals, const TopTable& top) = 0;
 };
 
-// Reads the inputs the settings name and hands them to `sinks`, ranking every
-// file (RankFile) before the sinks see its area. Throws FileNotFound for an
-// input that cannot be opened, platform::RunFailure for a failed read.
-void WalkAreas(std::span<ListSink* const> sinks);
+// Reads the inputs `settings` name and hands them to `sinks`, ranking every
+// file into `top` (RankFile) before the sinks see its area. Throws
+// FileNotFound for an input that cannot be opened, platform::RunFailure for
+// a failed read.
+void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks);
 
 }  // namespace quorvane

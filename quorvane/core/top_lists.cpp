@@ -76,8 +76,7 @@ std::string TopClrText(const TopTable& table) {
   return out;
 }
 
-void WriteTopLists(platform::StagedOutputs& outputs) {
-  const ListSettings& s = Settings();
+void WriteTopLists(platform::StagedOutputs& outputs, const ListSettings& settings, const TopTable& table) {
   const auto write = [&outputs](const std::string& name, const std::string& text, const char* setting) {
     platform::RefuseNulName(name, platform::IoOperation::kCreate, setting);
     platform::TextOutput out;
@@ -86,8 +85,8 @@ void WriteTopLists(platform::StagedOutputs& outputs) {
     out.Close();
   };
   // TOP10.MSG is complete and closed before TOP10.CLR is begun.
-  write(s.MsgListPath.str() + "TOP10.MSG", TopMsgText(Top()), "the setting MsgListPath");
-  write(s.ClrListPath.str() + "TOP10.CLR", TopClrText(Top()), "the setting ClrListPath");
+  write(settings.MsgListPath.str() + "TOP10.MSG", TopMsgText(table), "the setting MsgListPath");
+  write(settings.ClrListPath.str() + "TOP10.CLR", TopClrText(table), "the setting ClrListPath");
 }
 
 }  // namespace quorvane

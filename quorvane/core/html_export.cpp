@@ -7,7 +7,6 @@
 #include "common/numbers.h"
 #include "platform/runtime_error.h"
 #include "quorvane/core/export_text.h"
-#include "quorvane/core/json_export.h"
 #include "quorvane/core/product_line.h"
 
 namespace quorvane {
@@ -21,8 +20,6 @@ std::string Html(std::string_view cp437) {
   AppendHtmlText(out, cp437);
   return out;
 }
-
-// 1234567 as "1,234,567": long figures are read at a glance.
 }  // namespace
 
 void AppendGrouped(std::string& out, std::int64_t n) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <ctime>
 
 #include "common/numbers.h"
 #include "quorvane/core/export_text.h"
@@ -26,24 +25,6 @@ void Number(std::string& out, std::int64_t n) {
 }
 
 }  // namespace
-
-std::string IsoMoment(const platform::DosDateTime& clock) {
-  std::tm local{};
-  local.tm_year = static_cast<int>(clock.date.year) - 1900;
-  local.tm_mon = static_cast<int>(clock.date.month) - 1;
-  local.tm_mday = static_cast<int>(clock.date.day);
-  local.tm_hour = static_cast<int>(clock.time.hour);
-  local.tm_min = static_cast<int>(clock.time.minute);
-  local.tm_sec = static_cast<int>(clock.time.second);
-  // The local fields read as UTC, less the moment itself: the zone's offset.
-  const long long offset_minutes = (static_cast<long long>(::timegm(&local)) - clock.seconds_since_1970) / 60;
-  const long long magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
-  char text[40];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u%c%02lld:%02lld", clock.date.year, clock.date.month,
-                clock.date.day, clock.time.hour, clock.time.minute, clock.time.second, offset_minutes < 0 ? '-' : '+',
-                magnitude / 60, magnitude % 60);
-  return text;
-}
 
 JsonSink::JsonSink(platform::StagedOutputs& outputs, const std::string& path) { out_.CreateStagedHost(outputs, path); }
 

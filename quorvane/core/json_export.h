@@ -30,8 +30,4 @@ class JsonSink final : public ListSink {
   bool first_area_ = true;
 };
 
-// "2026-12-25T03:15:07+01:00": the local date and time of `clock` with the
-// zone's offset from UTC at that moment.
-std::string IsoMoment(const platform::DosDateTime& clock);
-
 }  // namespace quorvane

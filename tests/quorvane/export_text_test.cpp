@@ -2,7 +2,6 @@
 
 #include "quorvane/core/export_text.h"
 #include "quorvane/core/html_export.h"
-#include "quorvane/core/json_export.h"
 
 namespace {
 

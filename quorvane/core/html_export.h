@@ -31,6 +31,8 @@ class HtmlSink final : public ListSink {
 
  private:
   void StartBody();
+  void PageHeader();
+  void CopyIndexRows();
   void Spool(const std::string& row);
 
   platform::TextOutput out_;

@@ -166,7 +166,7 @@ void TextOutput::Write(std::string_view bytes, std::source_location where) {
 
 void TextOutput::WriteLine(std::string_view bytes, std::source_location where) {
   Write(bytes, where);
-  Write("\r\n", where);
+  Write(kLineEnd, where);
 }
 
 void TextOutput::Flush(std::source_location where) {

@@ -19,6 +19,15 @@
 
 namespace platform {
 
+// The end of every line of a text file written: CR LF, as the BBS software
+// that reads them expects. Text built before it is written ends its lines
+// with AppendLine; a TextOutput with WriteLine.
+inline constexpr std::string_view kLineEnd = "\r\n";
+inline void AppendLine(std::string& out, std::string_view text) {
+  out += text;
+  out += kLineEnd;
+}
+
 class TextInput final : public common::LineReader {
  public:
   TextInput() = default;

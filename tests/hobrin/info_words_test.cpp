@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, AnswerToAFullDisk,
                          ::testing::Values(FullDiskCase{"quorvane", "--help"}, FullDiskCase{"quorvane", "--version"},
                                            FullDiskCase{"hobrin", "--help"}, FullDiskCase{"hobrin", "--version"},
                                            FullDiskCase{"hobrin", "--settings"}),
-                         [](const auto& info) {
-                           std::string name = std::string(info.param.program) + "_" + info.param.word;
+                         [](const auto& param_info) {
+                           std::string name = std::string(param_info.param.program) + "_" + param_info.param.word;
                            std::erase(name, '-');
                            return name;
                          });

@@ -44,6 +44,8 @@ def check_html5lib(path):
     with open(path, "rb") as f:
         tree = html5lib.HTMLParser(strict=True).parse(f)  # raises at the first parse error
     print("valid")
+    for title in tree.iter("{http://www.w3.org/1999/xhtml}title"):
+        print("title|" + "".join(title.itertext()))
     for pre in tree.iter("{http://www.w3.org/1999/xhtml}pre"):
         if "banner" in pre.get("class", "").split():
             for line in banner_lines("".join(pre.itertext())):

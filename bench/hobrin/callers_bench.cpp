@@ -63,11 +63,6 @@ fs::path MakeHistory(const fs::path& folder, std::int64_t records) {
   return folder;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +80,7 @@ int main(int argc, char** argv) {
     on_small.push_back(Run(program, small));
     on_large.push_back(Run(program, large));
   }
-  const double s = Median(on_small), l = Median(on_large);
+  const double s = bench::Median(on_small), l = bench::Median(on_large);
   std::printf("history: %lld records (%llu bytes) against 100, %d rounds of the last 15 callers\n"
               "(both bulletins, the page and the JSON document each run)\n",
               static_cast<long long>(records), static_cast<unsigned long long>(fs::file_size(large / "inbound.his")),

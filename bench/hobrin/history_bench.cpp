@@ -53,11 +53,6 @@ fs::path MakeNode(const fs::path& root, std::int64_t records) {
   return root;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +79,7 @@ int main(int argc, char** argv) {
     without_syncs.push_back(call(unsynced, true));
   }
 
-  const double e = Median(on_empty), l = Median(on_large), u = Median(without_syncs);
+  const double e = bench::Median(on_empty), l = bench::Median(on_large), u = bench::Median(without_syncs);
   std::printf("in %s: %d rounds of a logon and a logoff (each logon adds a record)\n", base.c_str(), rounds);
   std::printf("history of %lld records (%llu bytes) against an empty one: median call %.3f ms against %.3f ms"
               "   ratio: %.3f (target <= 1.1)\n",

@@ -1,11 +1,13 @@
 // One run of a program as a whole process, timed from its start to its end,
-// for the Hobrin benchmarks; a run that fails ends the benchmark.
+// for the Hobrin benchmarks (a run that fails ends the benchmark), and the
+// median of many such runs.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,13 @@ inline double TimedRun(const std::string& program, std::vector<std::string> word
     std::exit(1);
   }
   return seconds;
+}
+
+// The middle of `v`'s values: one figure of many rounds that a stray slow
+// round does not move.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace bench

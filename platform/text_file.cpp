@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <utility>
 
 #include "platform/full_write.h"
@@ -117,21 +116,9 @@ void TextInput::Close(std::source_location where) {
   ::close(std::exchange(fd_, -1));
 }
 
-TextOutput::~TextOutput() noexcept(false) {
-  if (fd_ < 0) return;
-  if (std::uncaught_exceptions() == 0) {
-    Close();
-  } else if (batch_ == nullptr) {
-    // A stop on its way up: the file keeps what was written to it so far,
-    // so the user sees how far the run got. A staged one is its batch's.
-    FlushQuietly();
-    ::close(fd_);
-  }
-}
-
-void TextOutput::FlushQuietly() noexcept {
-  if (fd_ >= 0) WriteFully(fd_, pending_.data(), pending_.size());
-  pending_.clear();
+TextOutput::~TextOutput() {
+  // A staged file's descriptor is its batch's.
+  if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
 }
 
 std::optional<Failure> TextOutput::TryCreate(std::string_view dos_name) {
@@ -179,7 +166,7 @@ void TextOutput::Write(std::string_view bytes, std::source_location where) {
 
 void TextOutput::WriteLine(std::string_view bytes, std::source_location where) {
   Write(bytes, where);
-  Write("\r\n", where);
+  Write(kLineEnd, where);
 }
 
 void TextOutput::Flush(std::source_location where) {

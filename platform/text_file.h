@@ -19,6 +19,15 @@
 
 namespace platform {
 
+// The end of every line of a text file written: CR LF, as the BBS software
+// that reads them expects. Text built before it is written ends its lines
+// with AppendLine; a TextOutput with WriteLine.
+inline constexpr std::string_view kLineEnd = "\r\n";
+inline void AppendLine(std::string& out, std::string_view text) {
+  out += text;
+  out += kLineEnd;
+}
+
 class TextInput final : public common::LineReader {
  public:
   TextInput() = default;
@@ -59,10 +68,12 @@ class TextOutput {
   TextOutput() = default;
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
-  // An output still open is closed as Close would: what is pending is
-  // written, and a failure throws RunFailure (never while a stop is already
-  // on its way up: then what is pending is written as far as it goes).
-  ~TextOutput() noexcept(false);
+  // Close (or TryClose) is the one place that writes what is pending and
+  // reports. An output still open here is abandoned: a plain one is closed
+  // with what is pending dropped, a staged one is left to its batch, which
+  // removes it unless committed. Never throws, so a stop on its way up
+  // passes it.
+  ~TextOutput();
 
   // Creates the file anew (an existing one is emptied); throws RunFailure
   // (the run-time error report) on failure.
@@ -91,8 +102,6 @@ class TextOutput {
   std::optional<Failure> TryClose();
   // As TryClose, waiting first until the file is on the disk.
   std::optional<Failure> TryCloseSynced();
-  // Writes what is pending, ignoring failures: for a program that is stopping.
-  void FlushQuietly() noexcept;
 
  private:
   void Flush(std::source_location where);

@@ -137,14 +137,15 @@ int main(int argc, char** argv) {
 
   // 2. Go beyond GenerateLists itself, in this process.
   if (::chdir(root.c_str()) != 0) return 1;
-  if (!quorvane::LoadSettings()) return 1;
+  quorvane::ListSettings settings;
+  if (!quorvane::LoadSettings(settings)) return 1;
   tui::HeadlessBackend screen(80, 25);
-  quorvane::ListShell shell(screen);
+  quorvane::ListShell shell(screen, settings);
   shell.Init();
   shell.Redraw();
   std::vector<double> plain, go;
   for (int i = 0; i < rounds; ++i) {
-    plain.push_back(TimeOnce([] { quorvane::GenerateLists(); }));
+    plain.push_back(TimeOnce([&] { quorvane::GenerateLists(settings, {}); }));
     go.push_back(TimeOnce([&] {
       tui::Event e = tui::Event::Command(quorvane::CommandGo);
       shell.HandleEvent(e);

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::RecordFile dir;
   fuzz::Check(!dir.TryOpenReadOnly(file.string(), kSize), "the listing opens");
-  quorvane::ResetTopTable();
+  quorvane::TopTable table;
+  quorvane::ResetTopTable(table);
   std::size_t files = 0;
   std::int64_t blocks = 0;
   std::size_t ranked_counts = 0;  // files with a count the table takes
@@ -55,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string line = quorvane::FileLineText(entry, listed, is_new);
       fuzz::Check(line.size() <= 79 + 2 && line.ends_with("\r\n"), "a file line is at most 79 characters");
       fuzz::Check(line.substr(1, entry.FileName.size()) == entry.FileName.view(), "the line starts with the name");
-      quorvane::RankFile(listed, entry.FileName.view(), "AREA");
-      CheckTable(quorvane::Top());
+      quorvane::RankFile(table, listed, entry.FileName.view(), "AREA");
+      CheckTable(table);
       ranked_counts += listed > 0;
       blocks += entry.SizeBlocks;
       ++files;
@@ -67,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (failed) return 0;
   fuzz::Check(files == size / kSize - 1, "every file after record 0 is read once");
 
-  const quorvane::TopTable& table = quorvane::Top();
   fuzz::Check(table.filled == std::min<std::size_t>(ranked_counts, 10), "every counted file fills a slot, up to ten");
   // One row per filled slot: the lists are their empty form plus, for each
   // slot, a row of the name's length and fixed fields (names may hold any

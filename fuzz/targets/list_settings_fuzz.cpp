@@ -30,22 +30,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t kSize = common::RecordSize<quorvane::ListSettings>();
   fixtures::WriteFile("FList.cnf", fuzz::AsText(data, size));
 
-  quorvane::Settings() = {};
+  quorvane::ListSettings s;
   bool loaded = false;
-  const bool failed = fuzz::RaisesRunError([&] { loaded = quorvane::LoadSettings(); });
+  const bool failed = fuzz::RaisesRunError([&] { loaded = quorvane::LoadSettings(s); });
   // A file shorter than one record is the one failure there is.
   fuzz::Check(failed == (size < kSize), "only a short FList.cnf fails to load");
   if (failed) return 0;
   fuzz::Check(loaded, "an FList.cnf that exists loads");
 
-  const quorvane::ListSettings& s = quorvane::Settings();
   CheckField(s.BoardsPath, data[0], "BoardsPath within its field");
   CheckField(s.HeaderFile, data[41], "HeaderFile within its field");
   CheckField(s.ClrListPath, data[92], "ClrListPath within its field");
   CheckField(s.MsgListPath, data[133], "MsgListPath within its field");
   fuzz::Check(s.NewFileDays == data[174], "NewFileDays as stored");
 
-  fuzz::Check(!fuzz::RaisesRunError([] { quorvane::SaveSettings(); }), "the settings can be saved");
+  fuzz::Check(!fuzz::RaisesRunError([&] { quorvane::SaveSettings(s); }), "the settings can be saved");
   const std::string saved = fixtures::ReadFile("FList.cnf");
   fuzz::Check(saved.size() == kSize, "a saved FList.cnf is 210 bytes");
   fuzz::Check(saved == fuzz::AsText(data, kSize), "a save gives back the record read, every byte of it");

@@ -34,10 +34,10 @@ bool TakenForAFile(std::string_view next) {
 
 }  // namespace
 
-std::variant<ExportFiles, CommandWordsProblem> ReadExportWords(int argc, char** argv) {
+std::variant<ExportFiles, CommandWordsProblem> ReadExportWords(std::span<const std::string_view> words) {
   ExportFiles exports;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view word = words[i];
     const ExportWord* w = WordOf(word);
     if (w == nullptr) continue;  // AUTO, or a word that means nothing here
     std::string file;
@@ -45,9 +45,9 @@ std::variant<ExportFiles, CommandWordsProblem> ReadExportWords(int argc, char** 
       file = std::string(word.substr(w->word.size() + 1));
       if (file.empty()) return CommandWordsProblem{std::string(w->word) + "= names no file"};
     } else {
-      if (i + 1 >= argc || TakenForAFile(argv[i + 1]))
+      if (i + 1 >= words.size() || TakenForAFile(words[i + 1]))
         return CommandWordsProblem{std::string(w->word) + " needs a file: " + std::string(w->word) + " FILE"};
-      file = argv[++i];
+      file = std::string(words[++i]);
     }
     std::string& slot = exports.*(w->file);
     if (!slot.empty()) return CommandWordsProblem{std::string(w->word) + " is given twice"};

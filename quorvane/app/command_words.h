@@ -4,7 +4,9 @@
 // keeps its meaning (AUTO) or is ignored, as always.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "quorvane/core/export_files.h"
@@ -19,6 +21,7 @@ struct CommandWordsProblem {
 // The exports asked for, or the problem: a word without its file (none
 // follows, or what follows is another word of these or AUTO), a word given
 // twice, or two words naming one file.
-std::variant<ExportFiles, CommandWordsProblem> ReadExportWords(int argc, char** argv);
+// `words` are the command line's after the program's name.
+std::variant<ExportFiles, CommandWordsProblem> ReadExportWords(std::span<const std::string_view> words);
 
 }  // namespace quorvane

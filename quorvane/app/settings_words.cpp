@@ -25,13 +25,8 @@ std::string KnownNames() {
   return names;
 }
 
-struct Change {
-  std::string_view name;  // canonical
-  std::string cp437_value;
-};
-
 // The NAME=VALUE after a --set as the change it asks for, or a UsageStop.
-Change ChangeOf(std::string_view word) {
+SettingChange ChangeOf(std::string_view word) {
   const std::string shown = std::string(kSet) + " " + common::EscapeControlBytes(word);
   const auto equals = word.find('=');
   if (equals == std::string_view::npos) throw UsageStop(shown + ": give NAME=VALUE, NAME one of " + KnownNames());
@@ -51,22 +46,26 @@ Change ChangeOf(std::string_view word) {
   return {*name, std::move(*value)};
 }
 
-std::vector<Change> ChangesOf(int argc, char** argv) {
-  std::vector<Change> changes;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
+}  // namespace
+
+std::vector<SettingChange> SettingChangesOf(std::span<const std::string_view> words) {
+  std::vector<SettingChange> changes;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view word = words[i];
     if (word != kSet)
       throw UsageStop("--set takes no other word than --set NAME=VALUE, and " + common::EscapeControlBytes(word) +
                       " is none; give it first, each setting after a --set of its own, and run the lists with a "
                       "command of their own");
-    if (i + 1 >= argc) throw UsageStop("--set needs NAME=VALUE, NAME one of " + KnownNames());
-    Change change = ChangeOf(argv[++i]);
-    for (const Change& earlier : changes)
+    if (i + 1 >= words.size()) throw UsageStop("--set needs NAME=VALUE, NAME one of " + KnownNames());
+    SettingChange change = ChangeOf(words[++i]);
+    for (const SettingChange& earlier : changes)
       if (earlier.name == change.name) throw UsageStop("--set " + std::string(change.name) + " is given twice");
     changes.push_back(std::move(change));
   }
   return changes;
 }
+
+namespace {
 
 int Show(const ListSettings& settings) {
   auto& console = platform::Console::Instance();
@@ -77,38 +76,31 @@ int Show(const ListSettings& settings) {
 
 }  // namespace
 
-bool AskedToShowSettings(int argc, char** argv) { return argc > 1 && std::string_view(argv[1]) == "--settings"; }
-
-bool AskedToSetSettings(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]) == kSet) return true;
-  return false;
-}
-
-int ShowSettings(int argc, char** argv) {
-  if (argc > 2) throw UsageStop("--settings goes with no other word: " + common::EscapeControlBytes(argv[2]));
+int ShowSettings() {
+  ListSettings settings;
   platform::Failure why_not;
-  if (!LoadSettings(&why_not)) {
+  if (!LoadSettings(settings, &why_not)) {
     const std::string line =
         platform::ProgramName() + ": no settings to show: " + UnreadSettingsText(why_not, CurrentFolder()) + "\n";
     std::fputs(line.c_str(), stderr);
     return 1;
   }
-  return Show(Settings());
+  return Show(settings);
 }
 
-int SetSettings(int argc, char** argv) {
-  const std::vector<Change> changes = ChangesOf(argc, argv);
+int SetSettings(const std::vector<SettingChange>& changes) {
+  ListSettings settings;
   // A file that is there but cannot be read is not replaced: its other
   // settings and reserved bytes would be lost with it.
-  if (platform::Failure why_not; !LoadSettings(&why_not) && why_not.error != platform::dos_error::kFileNotFound &&
+  if (platform::Failure why_not; !LoadSettings(settings, &why_not) &&
+                                 why_not.error != platform::dos_error::kFileNotFound &&
                                  why_not.error != platform::dos_error::kPathNotFound) {
     why_not.reason += "; nothing was written (let the user who runs quorvane read it, then set again)";
     platform::RunError(std::move(why_not));
   }
-  for (const Change& change : changes) PutSetting(Settings(), change.name, change.cp437_value);
-  SaveSettings();
-  return Show(Settings());
+  for (const SettingChange& change : changes) PutSetting(settings, change.name, change.cp437_value);
+  SaveSettings(settings);
+  return Show(settings);
 }
 
 }  // namespace quorvane

@@ -36,8 +36,6 @@ bool SameFileForTheBbs(const std::string& host_a, const std::string& host_b) {
   return a.first == b.first && common::AsciiUpper(a.second) == common::AsciiUpper(b.second);
 }
 
-std::optional<std::string> ClashWithLists(const ExportFiles& exports) { return ClashWithLists(exports, Settings()); }
-
 std::optional<std::string> ClashWithLists(const ExportFiles& exports, const ListSettings& s) {
   const std::pair<std::string, std::string> lists[] = {
       {"FList.txt", "FList.txt"},

@@ -27,12 +27,10 @@ inline constexpr int kUsageExitCode = 64;
 // folder (links resolved) and the same name without regard to letter case.
 bool SameFileForTheBbs(const std::string& host_a, const std::string& host_b);
 
-// Why the export files cannot be written beside the lists as the settings
-// name them now: one of them is FList.txt, TOP10.MSG or TOP10.CLR (compared
-// as resolved host paths, and without regard to letter case, as the BBS
-// finds its files). Nothing when they can.
-std::optional<std::string> ClashWithLists(const ExportFiles& exports);
-// The same for settings `s` (the check's, read apart from the run's).
+// Why the export files cannot be written beside the lists as settings `s`
+// name them: one of them is FList.txt, TOP10.MSG or TOP10.CLR (compared as
+// resolved host paths, and without regard to letter case, as the BBS finds
+// its files). Nothing when they can.
 std::optional<std::string> ClashWithLists(const ExportFiles& exports, const ListSettings& s);
 
 // A run refused for its command line before anything was read or written:

@@ -1,6 +1,7 @@
 #include "quorvane/core/export_text.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "common/cp437.h"
 #include "common/escaped_text.h"
@@ -114,6 +115,24 @@ std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& d) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(day->year), static_cast<int>(day->month),
                 static_cast<int>(day->day));
   return std::string(text);
+}
+
+std::string IsoMoment(const platform::DosDateTime& clock) {
+  std::tm local{};
+  local.tm_year = static_cast<int>(clock.date.year) - 1900;
+  local.tm_mon = static_cast<int>(clock.date.month) - 1;
+  local.tm_mday = static_cast<int>(clock.date.day);
+  local.tm_hour = static_cast<int>(clock.time.hour);
+  local.tm_min = static_cast<int>(clock.time.minute);
+  local.tm_sec = static_cast<int>(clock.time.second);
+  // The local fields read as UTC, less the moment itself: the zone's offset.
+  const long long offset_minutes = (static_cast<long long>(::timegm(&local)) - clock.seconds_since_1970) / 60;
+  const long long magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  char text[40];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u%c%02lld:%02lld", clock.date.year, clock.date.month,
+                clock.date.day, clock.time.hour, clock.time.minute, clock.time.second, offset_minutes < 0 ? '-' : '+',
+                magnitude / 60, magnitude % 60);
+  return text;
 }
 
 }  // namespace quorvane

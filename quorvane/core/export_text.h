@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace quorvane {
 
 // "^[" for ESC and so on (common/escaped_text.h), every other code as the
@@ -24,5 +26,8 @@ void AppendHtmlText(std::string& out, std::string_view cp437);
 // "YYYY-MM-DD" of a stored "MM-DD-YY" when it names a day of the calendar,
 // read as the new-file rule reads it (CalendarDay in new_file_rule.h).
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& file_date);
+// "2026-12-25T03:15:07+01:00": the local date and time of `clock` with the
+// zone's offset from UTC at that moment.
+std::string IsoMoment(const platform::DosDateTime& clock);
 
 }  // namespace quorvane

@@ -7,6 +7,8 @@
 namespace quorvane {
 namespace {
 
+using platform::AppendLine;
+
 constexpr std::size_t kDescriptionChars = 50;
 
 std::string Run(char c, std::size_t n) { return std::string(n, c); }
@@ -19,13 +21,11 @@ FileListSink::FileListSink(platform::StagedOutputs& outputs, const std::string& 
 }
 
 void FileListSink::Line(std::string_view content) {
-  list_.Write(content);
-  list_.Write("\r\n");
+  list_.WriteLine(content);
   if (!utf8_.IsOpen()) return;
   utf8_line_.clear();
   AppendSafeUtf8(utf8_line_, content);
-  utf8_line_ += "\r\n";
-  utf8_.Write(utf8_line_);
+  utf8_.WriteLine(utf8_line_);
 }
 
 void FileListSink::HeaderLine(std::string_view line) { Line(line); }
@@ -73,7 +73,7 @@ std::array<std::string, kAreaHeaderLines> AreaHeaderLines(const AreaRecord& area
 
 std::string AreaHeaderText(const AreaRecord& area, std::int64_t file_count, std::int64_t kb) {
   std::string out;
-  for (const std::string& line : AreaHeaderLines(area, file_count, kb)) out += line + "\r\n";
+  for (const std::string& line : AreaHeaderLines(area, file_count, kb)) AppendLine(out, line);
   return out;
 }
 
@@ -94,7 +94,7 @@ void AppendFileLineContent(std::string& line, const DirEntry& entry, std::int16_
 
 void AppendFileLine(std::string& line, const DirEntry& entry, std::int16_t listed_downloads, bool is_new) {
   AppendFileLineContent(line, entry, listed_downloads, is_new);
-  line += "\r\n";
+  line += platform::kLineEnd;
 }
 
 std::string FileLineText(const DirEntry& entry, std::int16_t listed_downloads, bool is_new) {
@@ -109,7 +109,7 @@ std::array<std::string, 2> ListFooterLines() {
 
 std::string ListFooterText() {
   std::string out;
-  for (const std::string& line : ListFooterLines()) out += line + "\r\n";
+  for (const std::string& line : ListFooterLines()) AppendLine(out, line);
   return out;
 }
 

@@ -14,24 +14,23 @@
 
 namespace quorvane {
 
-void GenerateLists() { GenerateLists(ExportFiles{}); }
-
-void GenerateLists(const ExportFiles& exports) {
+void GenerateLists(const ListSettings& settings, const ExportFiles& exports) {
   // The settings may have changed since the start (the menu's Configure).
-  if (const auto clash = ClashWithLists(exports)) throw UsageStop(*clash);
+  if (const auto clash = ClashWithLists(exports, settings)) throw UsageStop(*clash);
   // The lists and the exports are written beside the files readers fetch and
   // take their place together at the end: a run that stops anywhere (a
   // missing file, a full disk, an error report) leaves yesterday's as they were.
   platform::StagedOutputs outputs;
-  ResetTopTable();
+  TopTable top;
+  ResetTopTable(top);
   FileListSink list(outputs, exports.utf8_text);
   std::vector<ListSink*> sinks = {&list};
   std::unique_ptr<HtmlSink> html;
   std::unique_ptr<JsonSink> json;
   if (!exports.html.empty()) sinks.push_back((html = std::make_unique<HtmlSink>(outputs, exports.html)).get());
   if (!exports.json.empty()) sinks.push_back((json = std::make_unique<JsonSink>(outputs, exports.json)).get());
-  WalkAreas(sinks);
-  WriteTopLists(outputs);
+  WalkAreas(settings, top, sinks);
+  WriteTopLists(outputs, settings, top);
   if (auto failure = outputs.Commit()) platform::RunError(std::move(*failure));
 }
 

@@ -7,15 +7,15 @@
 
 #include "platform/runtime_error.h"
 #include "quorvane/core/export_files.h"
+#include "quorvane/core/list_settings.h"
 
 namespace quorvane {
 
+// The lists as `settings` name their inputs and places, and `exports`.
 // Throws platform::RunFailure (FileNotFound among them) when an input is
 // missing or an output cannot be written; the lists are then as they were.
 // UsageStop, before anything is read, when an export would overwrite a list.
-void GenerateLists(const ExportFiles& exports);
-// The three lists alone.
-void GenerateLists();
+void GenerateLists(const ListSettings& settings, const ExportFiles& exports);
 
 // A list run stopped by an input that cannot be opened. Its report is
 // "File not found: " and the name on the plain console, exit code 2; the

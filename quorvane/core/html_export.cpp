@@ -7,7 +7,6 @@
 #include "common/numbers.h"
 #include "platform/runtime_error.h"
 #include "quorvane/core/export_text.h"
-#include "quorvane/core/json_export.h"
 #include "quorvane/core/product_line.h"
 
 namespace quorvane {
@@ -21,8 +20,6 @@ std::string Html(std::string_view cp437) {
   AppendHtmlText(out, cp437);
   return out;
 }
-
-// 1234567 as "1,234,567": long figures are read at a glance.
 }  // namespace
 
 void AppendGrouped(std::string& out, std::int64_t n) {
@@ -91,10 +88,6 @@ std::string_view PageStyle() { return kStyle; }
 
 HtmlSink::HtmlSink(platform::StagedOutputs& outputs, const std::string& path) { out_.CreateStagedHost(outputs, path); }
 
-HtmlSink::~HtmlSink() noexcept(false) {
-  if (index_ != nullptr) std::fclose(index_);
-}
-
 void HtmlSink::Begin(const RunMoment& moment) {
   moment_iso_ = IsoMoment(moment.clock);
   const platform::DosDateTime& c = moment.clock;
@@ -103,8 +96,8 @@ void HtmlSink::Begin(const RunMoment& moment) {
                 c.time.hour, c.time.minute);
   moment_shown_ = shown;
   new_file_days_ = moment.new_file_days;
-  index_ = std::tmpfile();
-  if (index_ == nullptr)
+  index_.reset(std::tmpfile());
+  if (!index_)
     platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kCreate, kIndexName,
                        std::strerror(errno));
 }
@@ -112,39 +105,101 @@ void HtmlSink::Begin(const RunMoment& moment) {
 void HtmlSink::HeaderLine(std::string_view line) { header_.emplace_back(line); }
 
 void HtmlSink::Spool(const std::string& row) {
-  if (std::fwrite(row.data(), 1, row.size(), index_) != row.size())
+  if (std::fwrite(row.data(), 1, row.size(), index_.get()) != row.size())
     platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, kIndexName,
                        std::strerror(errno));
 }
 
+namespace {
+
+// The first line of the header with text in it names the page.
+void AppendTitle(std::string& t, const std::vector<std::string>& header) {
+  for (const std::string& line : header) {
+    const std::size_t from = line.find_first_not_of(" \t");
+    if (from == std::string::npos) continue;
+    const std::size_t to = line.find_last_not_of(" \t");
+    AppendHtmlText(t, std::string_view(line).substr(from, to - from + 1));
+    t += " \xE2\x80\x94 file list";
+    return;
+  }
+  t += "File list";
+}
+
+void AppendFileRow(std::string& t, const ListedFile& f) {
+  t += f.is_new ? "<tr class=\"new\"><td class=\"file\">" : "<tr><td class=\"file\">";
+  AppendHtmlText(t, f.entry.FileName.view());
+  if (f.is_new) t += " <strong class=\"mark\">new</strong>";
+  t += "</td><td class=\"num\">";
+  AppendGrouped(t, std::int64_t{f.entry.SizeBlocks} * 128);
+  t += "</td><td class=\"date\">";
+  if (const auto iso = IsoDate(f.entry.FileDate)) {
+    t += "<time datetime=\"" + *iso + "\">" + *iso + "</time>";
+  } else {
+    AppendHtmlText(t,
+                   std::string_view(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size()));
+  }
+  t += "</td><td class=\"num\">";
+  AppendGrouped(t, f.downloads);
+  t += "</td><td>";
+  AppendHtmlText(t, f.entry.Description.view());
+  t += "</td></tr>\n";
+}
+
+void AppendTopTen(std::string& t, const TopTable& top) {
+  t += "<section id=\"top10\" class=\"block\" aria-labelledby=\"top10-title\">\n<h2 id=\"top10-title\">Top 10 "
+       "downloads</h2>\n";
+  if (top.filled == 0) {
+    t += "<p class=\"empty\">No file has been downloaded yet.</p>\n";
+  } else {
+    t += "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\" class=\"num\">Rank</th><th "
+         "scope=\"col\">File</th><th scope=\"col\" class=\"num\">Downloads</th><th "
+         "scope=\"col\">Area</th></tr></thead>\n<tbody>\n";
+    int rank = 0;
+    for (const TopEntry& e : top.Filled()) {
+      t += "<tr><td class=\"num\">" + std::to_string(++rank) + "</td><td class=\"file\">" + Html(e.Name.view()) +
+           "</td><td class=\"num\">" + common::Decimal(e.Downloads) + "</td><td>" + Html(e.Area.view()) +
+           "</td></tr>\n";
+    }
+    t += "</tbody>\n</table></div>\n";
+  }
+  t += "</section>\n";
+}
+
+void AppendTotals(std::string& t, const ListTotals& totals) {
+  t += "<section id=\"totals\" class=\"block\" aria-labelledby=\"totals-title\">\n<h2 "
+       "id=\"totals-title\">Totals</h2>\n<table>\n<tbody>\n";
+  const std::pair<const char*, std::int64_t> rows[] = {
+      {"Areas", totals.areas},         {"Files", totals.files},
+      {"New files", totals.new_files}, {"Size (KB)", totals.size_blocks * 128 / 1024},
+      {"Downloads", totals.downloads},
+  };
+  for (const auto& [what, value] : rows)
+    t += "<tr><th scope=\"row\">" + std::string(what) + "</th><td class=\"num\">" + Grouped(value) + "</td></tr>\n";
+  t += "</tbody>\n</table>\n</section>\n";
+}
+
+}  // namespace
+
 void HtmlSink::StartBody() {
   if (body_started_) return;
   body_started_ = true;
-  // The first line of the header with text in it names the page.
-  std::string title = "File list";
-  for (const std::string& line : header_)
-    if (line.find_first_not_of(" \t") != std::string::npos) {
-      const std::size_t from = line.find_first_not_of(" \t");
-      const std::size_t to = line.find_last_not_of(" \t");
-      title = SafeUtf8(line.substr(from, to - from + 1)) + " \xE2\x80\x94 file list";
-      break;
-    }
   std::string& t = text_;
   t += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
        "<meta name=\"color-scheme\" content=\"light dark\">\n<meta name=\"generator\" content=\"";
   t += kProductLine;
   t += "\">\n<title>";
-  // The title is UTF-8 already; only its markup characters need escaping.
-  for (const char c : title) {
-    if (c == '&') t += "&amp;";
-    else if (c == '<') t += "&lt;";
-    else if (c == '>') t += "&gt;";
-    else t += c;
-  }
+  AppendTitle(t, header_);
   t += "</title>\n<style>";
   t += kStyle;
-  t += "</style>\n</head>\n<body>\n<header class=\"page-head\">\n<h1>File list</h1>\n<p class=\"run\">Written by ";
+  t += "</style>\n</head>\n<body>\n";
+  PageHeader();
+  t += "<main>\n";
+}
+
+void HtmlSink::PageHeader() {
+  std::string& t = text_;
+  t += "<header class=\"page-head\">\n<h1>File list</h1>\n<p class=\"run\">Written by ";
   t += kProductLine;
   t += " on <time datetime=\"" + moment_iso_ + "\">" + moment_shown_ + "</time>. Files marked ";
   t += "<span class=\"mark\">new</span> are less than ";
@@ -162,7 +217,7 @@ void HtmlSink::StartBody() {
   }
   header_.clear();
   t += "<nav class=\"jump\" aria-label=\"On this page\"><a href=\"#index\">Areas</a> <a href=\"#top10\">Top 10 "
-       "downloads</a> <a href=\"#totals\">Totals</a></nav>\n</header>\n<main>\n";
+       "downloads</a> <a href=\"#totals\">Totals</a></nav>\n</header>\n";
 }
 
 void HtmlSink::Area(const AreaListing& listing) {
@@ -182,27 +237,7 @@ void HtmlSink::Area(const AreaListing& listing) {
          "(bytes)</th><th scope=\"col\">Date</th><th scope=\"col\" class=\"num\">Downloads</th><th "
          "scope=\"col\">Description</th></tr></thead>\n<tbody>\n";
     for (const ListedFile& f : listing.files) {
-      t += f.is_new ? "<tr class=\"new\"><td class=\"file\">" : "<tr><td class=\"file\">";
-      AppendHtmlText(t, f.entry.FileName.view());
-      if (f.is_new) t += " <strong class=\"mark\">new</strong>";
-      t += "</td><td class=\"num\">";
-      AppendGrouped(t, std::int64_t{f.entry.SizeBlocks} * 128);
-      t += "</td><td class=\"date\">";
-      const std::string_view stored(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size());
-      if (const auto iso = IsoDate(f.entry.FileDate)) {
-        t += "<time datetime=\"";
-        t += *iso;
-        t += "\">";
-        t += *iso;
-        t += "</time>";
-      } else {
-        AppendHtmlText(t, stored);
-      }
-      t += "</td><td class=\"num\">";
-      AppendGrouped(t, f.downloads);
-      t += "</td><td>";
-      AppendHtmlText(t, f.entry.Description.view());
-      t += "</td></tr>\n";
+      AppendFileRow(t, f);
       if (t.size() >= kFlushAt) {
         out_.Write(t);
         t.clear();
@@ -218,6 +253,18 @@ void HtmlSink::Area(const AreaListing& listing) {
         Grouped(static_cast<std::int64_t>(count)) + "</td><td class=\"num\">" + Grouped(listing.Kb()) + "</td></tr>\n");
 }
 
+// The index rows, as spooled area by area, into the page.
+void HtmlSink::CopyIndexRows() {
+  if (std::fflush(index_.get()) != 0 || std::fseek(index_.get(), 0, SEEK_SET) != 0)
+    platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, kIndexName,
+                       std::strerror(errno));
+  char buffer[1 << 14];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, index_.get())) > 0;)
+    out_.Write(std::string_view(buffer, got));
+  if (std::ferror(index_.get()) != 0)
+    platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, kIndexName, "read failed");
+}
+
 void HtmlSink::End(const ListTotals& totals, const TopTable& top) {
   StartBody();
   std::string& t = text_;
@@ -229,45 +276,12 @@ void HtmlSink::End(const ListTotals& totals, const TopTable& top) {
        "<tbody>\n";
   out_.Write(t);
   t.clear();
-  // The index rows, as spooled area by area.
-  if (std::fflush(index_) != 0 || std::fseek(index_, 0, SEEK_SET) != 0)
-    platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, kIndexName,
-                       std::strerror(errno));
-  char buffer[1 << 14];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, index_)) > 0;)
-    out_.Write(std::string_view(buffer, got));
-  if (std::ferror(index_) != 0)
-    platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, kIndexName, "read failed");
+  CopyIndexRows();
   t += "</tbody>\n</table></div>\n</nav>\n";
-
-  t += "<section id=\"top10\" class=\"block\" aria-labelledby=\"top10-title\">\n<h2 id=\"top10-title\">Top 10 "
-       "downloads</h2>\n";
-  if (top.filled == 0) {
-    t += "<p class=\"empty\">No file has been downloaded yet.</p>\n";
-  } else {
-    t += "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\" class=\"num\">Rank</th><th "
-         "scope=\"col\">File</th><th scope=\"col\" class=\"num\">Downloads</th><th "
-         "scope=\"col\">Area</th></tr></thead>\n<tbody>\n";
-    int rank = 0;
-    for (const TopEntry& e : top.Filled()) {
-      t += "<tr><td class=\"num\">" + std::to_string(++rank) + "</td><td class=\"file\">" + Html(e.Name.view()) +
-           "</td><td class=\"num\">" + common::Decimal(e.Downloads) + "</td><td>" + Html(e.Area.view()) +
-           "</td></tr>\n";
-    }
-    t += "</tbody>\n</table></div>\n";
-  }
-  t += "</section>\n<section id=\"totals\" class=\"block\" aria-labelledby=\"totals-title\">\n<h2 "
-       "id=\"totals-title\">Totals</h2>\n<table>\n<tbody>\n";
-  const auto row = [&t](const char* what, const std::string& value) {
-    t += "<tr><th scope=\"row\">" + std::string(what) + "</th><td class=\"num\">" + value + "</td></tr>\n";
-  };
-  row("Areas", Grouped(totals.areas));
-  row("Files", Grouped(totals.files));
-  row("New files", Grouped(totals.new_files));
-  row("Size (KB)", Grouped(totals.size_blocks * 128 / 1024));
-  row("Downloads", Grouped(totals.downloads));
-  t += "</tbody>\n</table>\n</section>\n<footer>This file list was created by ";
-  t += "&quot;" + std::string(kProductLine) + "&quot;.</footer>\n</body>\n</html>\n";
+  AppendTopTen(t, top);
+  AppendTotals(t, totals);
+  t += "<footer>This file list was created by &quot;" + std::string(kProductLine) +
+       "&quot;.</footer>\n</body>\n</html>\n";
   out_.Write(t);
   t.clear();
   out_.Close();

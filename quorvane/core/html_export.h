@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@ class HtmlSink final : public ListSink {
  public:
   // Stages the host file `path` in `outputs`; throws platform::RunFailure.
   HtmlSink(platform::StagedOutputs& outputs, const std::string& path);
-  ~HtmlSink() noexcept(false) override;
   HtmlSink(const HtmlSink&) = delete;
   HtmlSink& operator=(const HtmlSink&) = delete;
 
@@ -31,6 +31,8 @@ class HtmlSink final : public ListSink {
 
  private:
   void StartBody();
+  void PageHeader();
+  void CopyIndexRows();
   void Spool(const std::string& row);
 
   platform::TextOutput out_;
@@ -39,7 +41,10 @@ class HtmlSink final : public ListSink {
   std::string moment_iso_, moment_shown_;
   int new_file_days_ = 0;
   bool body_started_ = false;
-  std::FILE* index_ = nullptr;
+  struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> index_;  // made by Begin; gone with the sink
 };
 
 // The page's style sheet, for the page and its tests.

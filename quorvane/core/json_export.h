@@ -7,6 +7,7 @@
 
 #include "platform/staged_outputs.h"
 #include "platform/text_file.h"
+#include "quorvane/core/json_writer.h"
 #include "quorvane/core/list_walk.h"
 
 namespace quorvane {
@@ -22,16 +23,12 @@ class JsonSink final : public ListSink {
 
  private:
   void StartAreas();
+  void File(const ListedFile& f);
 
   platform::TextOutput out_;
-  std::string text_;
+  std::string text_;  // written out area by area, and within a long one
+  JsonWriter json_{text_};
   bool areas_open_ = false;
-  bool first_header_line_ = true;
-  bool first_area_ = true;
 };
-
-// "2026-12-25T03:15:07+01:00": the local date and time of `clock` with the
-// zone's offset from UTC at that moment.
-std::string IsoMoment(const platform::DosDateTime& clock);
 
 }  // namespace quorvane

@@ -11,12 +11,7 @@
 
 namespace quorvane {
 
-ListSettings& Settings() {
-  static ListSettings settings;
-  return settings;
-}
-
-bool LoadSettings(platform::Failure* why_not) {
+bool LoadSettings(ListSettings& settings, platform::Failure* why_not) {
   platform::RecordFile file;
   if (auto failure = file.TryOpenReadOnly(SettingsFileName(), common::RecordSize<ListSettings>())) {
     if (why_not) *why_not = std::move(*failure);
@@ -32,7 +27,7 @@ bool LoadSettings(platform::Failure* why_not) {
                            "the settings again: quorvane --set, or Configure)");
   std::uint8_t bytes[common::RecordSize<ListSettings>()];
   file.Read(bytes);
-  common::Decode(std::span<const std::uint8_t>(bytes), Settings());
+  common::Decode(std::span<const std::uint8_t>(bytes), settings);
   file.Close();
   return true;
 }
@@ -54,9 +49,9 @@ std::string CurrentFolder() {
   return ec ? std::string(".") : here.string();
 }
 
-void SaveSettings() {
+void SaveSettings(const ListSettings& settings) {
   std::uint8_t bytes[common::RecordSize<ListSettings>()] = {};
-  common::Encode(Settings(), bytes);
+  common::Encode(settings, bytes);
   if (const auto failure = platform::ReplaceFileAtomically("FList.cnf", bytes))
     platform::RunError(failure->error, platform::IoOperation::kCreate, "FList.cnf", failure->reason);
 }

@@ -23,15 +23,12 @@ struct ListSettings {
 // The name LoadSettings looks for (in any letter case; this one preferred).
 inline constexpr const char* SettingsFileName() { return "Flist.cnf"; }
 
-// The program's one settings record; all zero until LoadSettings reads it.
-ListSettings& Settings();
-
-// Reads FList.cnf from the current directory; it is opened for reading
-// alone, so a read-only file is read. False (settings untouched) when it
+// Reads FList.cnf from the current directory into `settings`; it is opened
+// for reading alone, so a read-only file is read. False (settings untouched) when it
 // cannot be opened, and then `why_not`, when given, says why (not found,
 // access denied, a folder of that name); a file shorter than one record
 // throws platform::RunFailure (the run-time error report).
-bool LoadSettings(platform::Failure* why_not = nullptr);
+bool LoadSettings(ListSettings& settings, platform::Failure* why_not = nullptr);
 // What to tell of FList.cnf that could not be opened in `folder`, as
 // `failure` says why: not found there, or there but not to be opened, with
 // the host's reason and a fix that works.
@@ -39,9 +36,9 @@ std::string UnreadSettingsText(const platform::Failure& failure, const std::stri
 // The current directory's path, or "." when the host does not tell.
 std::string CurrentFolder();
 
-// Replaces FList.cnf with the settings record, atomically: a failed save
+// Replaces FList.cnf with `settings`, atomically: a failed save
 // leaves the previous file whole and throws platform::RunFailure.
-void SaveSettings();
+void SaveSettings(const ListSettings& settings);
 
 }  // namespace quorvane
 

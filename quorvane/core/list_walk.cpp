@@ -16,16 +16,15 @@ namespace {
 
 constexpr std::size_t kHeaderLineChars = 79;
 
-RunMoment MomentNow() {
+RunMoment MomentNow(std::uint8_t new_file_days) {
   const platform::DosDateTime now = platform::GetDateTime();
   return {now,
           DayNumber(static_cast<std::int32_t>(now.date.year), static_cast<std::int32_t>(now.date.month),
                     static_cast<std::int32_t>(now.date.day)),
-          Settings().NewFileDays};
+          new_file_days};
 }
 
-void CopyHeader(std::span<ListSink* const> sinks) {
-  const std::string name = Settings().HeaderFile.str();
+void CopyHeader(const std::string& name, std::span<ListSink* const> sinks) {
   if (name.empty()) return;  // no header configured
   platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
   platform::TextInput header;
@@ -74,12 +73,12 @@ std::optional<platform::Failure> OpenHeader(platform::TextInput& header, std::st
 
 std::string ReadHeaderLine(platform::TextInput& header) { return header.ReadLine(kHeaderLineChars); }
 
-void WalkAreas(std::span<ListSink* const> sinks) {
-  const RunMoment moment = MomentNow();
+void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks) {
+  const RunMoment moment = MomentNow(settings.NewFileDays);
   for (ListSink* sink : sinks) sink->Begin(moment);
-  CopyHeader(sinks);
+  CopyHeader(settings.HeaderFile.str(), sinks);
 
-  const std::string boards = Settings().BoardsPath.str();
+  const std::string boards = settings.BoardsPath.str();
   platform::RefuseNulName(boards, platform::IoOperation::kOpen, "the setting BoardsPath");
   platform::RecordFile table;
   OpenOrStop(table, BoardsTableName(boards), BoardsTableShownName(boards), common::RecordSize<AreaRecord>());
@@ -91,7 +90,7 @@ void WalkAreas(std::span<ListSink* const> sinks) {
     const std::int64_t size_blocks = ReadArea(area, number, moment, files);
     // Ranked in listing order, before any output shows the area.
     for (const ListedFile& f : files) {
-      RankFile(f.downloads, f.entry.FileName.view(), area.AreaName.view());
+      RankFile(top, f.downloads, f.entry.FileName.view(), area.AreaName.view());
       totals.downloads += f.downloads;
       totals.new_files += f.is_new ? 1 : 0;
     }
@@ -102,7 +101,7 @@ void WalkAreas(std::span<ListSink* const> sinks) {
     for (ListSink* sink : sinks) sink->Area(listing);
   }
   table.Close();
-  for (ListSink* sink : sinks) sink->End(totals, Top());
+  for (ListSink* sink : sinks) sink->End(totals, top);
 }
 
 }  // namespace quorvane

@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/text_file.h"
 #include "quorvane/core/area_records.h"
+#include "quorvane/core/list_settings.h"
 #include "quorvane/core/top_table.h"
 
 namespace quorvane {
@@ -65,8 +66,9 @@ struct RunMoment {
 // when its file cannot be written.
 class ListSink {
  public:
-  // The outputs close as TextOutput does (it may throw).
-  virtual ~ListSink() noexcept(false) = default;
+  // End writes and closes the output; a sink destroyed before it (a stop
+  // on its way up) abandons its output, which its batch then removes.
+  virtual ~ListSink() = default;
   virtual void Begin(const RunMoment& /*moment*/) {}
   // A line of the header file as read (CP437, without its line end).
   virtual void HeaderLine(std::string_view line) = 0;
@@ -75,9 +77,10 @@ class ListSink {
   virtual void End(const ListTotals& totals, const TopTable& top) = 0;
 };
 
-// Reads the inputs the settings name and hands them to `sinks`, ranking every
-// file (RankFile) before the sinks see its area. Throws FileNotFound for an
-// input that cannot be opened, platform::RunFailure for a failed read.
-void WalkAreas(std::span<ListSink* const> sinks);
+// Reads the inputs `settings` name and hands them to `sinks`, ranking every
+// file into `top` (RankFile) before the sinks see its area. Throws
+// FileNotFound for an input that cannot be opened, platform::RunFailure for
+// a failed read.
+void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks);
 
 }  // namespace quorvane

@@ -9,6 +9,8 @@
 namespace quorvane {
 namespace {
 
+using platform::AppendLine;
+
 constexpr char kBar = '\xB3';
 const std::string kEsc = "\x1b";
 
@@ -18,11 +20,6 @@ std::string Run(char c, std::size_t n) { return std::string(n, c); }
 std::string Frame(char left, char tee, char right) {
   const char h = '\xCD';
   return std::string(1, left) + Run(h, 12) + tee + Run(h, 3) + tee + Run(h, 40) + right;
-}
-
-void Line(std::string& out, std::string_view text) {
-  out += text;
-  out += "\r\n";
 }
 
 // One row per filled slot, whatever the file is called.
@@ -36,20 +33,20 @@ void Rows(const TopTable& table, RowFn row) {
 std::string TopMsgText(const TopTable& table) {
   std::string out;
   const std::string margin(9, ' ');
-  Line(out, "");
-  Line(out, Run(' ', 32) + "TOP 10 Files");
-  Line(out, "");
-  Line(out, margin + Frame('\xD5', '\xD1', '\xB8'));
-  Line(out, margin + kBar + "Filename" + Run(' ', 4) + kBar + "DL " + kBar + "Area" + Run(' ', 36) + kBar);
-  Line(out, margin + Frame('\xC6', '\xD8', '\xB5'));
+  AppendLine(out, "");
+  AppendLine(out, Run(' ', 32) + "TOP 10 Files");
+  AppendLine(out, "");
+  AppendLine(out, margin + Frame('\xD5', '\xD1', '\xB8'));
+  AppendLine(out, margin + kBar + "Filename" + Run(' ', 4) + kBar + "DL " + kBar + "Area" + Run(' ', 36) + kBar);
+  AppendLine(out, margin + Frame('\xC6', '\xD8', '\xB5'));
   Rows(table, [&](const TopEntry& e) {
-    Line(out, margin + kBar + e.Name.str() + kBar + common::PadLeft(e.Downloads, 3) + kBar +
-                  common::PadRight(e.Area.view(), 40) + kBar);
+    AppendLine(out, margin + kBar + e.Name.str() + kBar + common::PadLeft(e.Downloads, 3) + kBar +
+                        common::PadRight(e.Area.view(), 40) + kBar);
   });
-  Line(out, margin + Frame('\xD4', '\xCF', '\xBE'));
-  Line(out, "");
-  Line(out, Run(' ', 18) + "Created by " + QuotedProductLine());
-  Line(out, "");
+  AppendLine(out, margin + Frame('\xD4', '\xCF', '\xBE'));
+  AppendLine(out, "");
+  AppendLine(out, Run(' ', 18) + "Created by " + QuotedProductLine());
+  AppendLine(out, "");
   return out;
 }
 
@@ -57,27 +54,26 @@ std::string TopClrText(const TopTable& table) {
   std::string out;
   const std::string margin = kEsc + "[9C";
   const std::string green = kEsc + "[32m", magenta = kEsc + "[35m", white = kEsc + "[37m";
-  Line(out, kEsc + "[40m" + kEsc + "[2J" + kEsc + "[40m");
-  Line(out,
-       margin + kEsc + "[41m" + Run(' ', 24) + kEsc + "[0;1;33;41m" + "TOP 10 FILES" + Run(' ', 23) + kEsc + "[40m");
-  Line(out, "");
-  Line(out, margin + green + Frame('\xD5', '\xD1', '\xB8'));
-  Line(out, margin + kBar + magenta + "Filename" + Run(' ', 4) + green + kBar + magenta + "DL " + green + kBar +
-                magenta + "Area" + kEsc + "[36C" + green + kBar);
-  Line(out, margin + Frame('\xC6', '\xD8', '\xB5'));
+  AppendLine(out, kEsc + "[40m" + kEsc + "[2J" + kEsc + "[40m");
+  AppendLine(out, margin + kEsc + "[41m" + Run(' ', 24) + kEsc + "[0;1;33;41m" + "TOP 10 FILES" + Run(' ', 23) + kEsc +
+                      "[40m");
+  AppendLine(out, "");
+  AppendLine(out, margin + green + Frame('\xD5', '\xD1', '\xB8'));
+  AppendLine(out, margin + kBar + magenta + "Filename" + Run(' ', 4) + green + kBar + magenta + "DL " + green + kBar +
+                      magenta + "Area" + kEsc + "[36C" + green + kBar);
+  AppendLine(out, margin + Frame('\xC6', '\xD8', '\xB5'));
   Rows(table, [&](const TopEntry& e) {
-    Line(out, margin + kBar + white + e.Name.str() + green + kBar + white + common::PadLeft(e.Downloads, 3) + green +
-                  kBar + white + common::PadRight(e.Area.view(), 40) + green + kBar);
+    AppendLine(out, margin + kBar + white + e.Name.str() + green + kBar + white + common::PadLeft(e.Downloads, 3) +
+                        green + kBar + white + common::PadRight(e.Area.view(), 40) + green + kBar);
   });
-  Line(out, margin + Frame('\xD4', '\xCF', '\xBE'));
-  Line(out, "");
-  Line(out, kEsc + "[18C" + kEsc + "[33m" + "Created by " + QuotedProductLine());
-  Line(out, "");
+  AppendLine(out, margin + Frame('\xD4', '\xCF', '\xBE'));
+  AppendLine(out, "");
+  AppendLine(out, kEsc + "[18C" + kEsc + "[33m" + "Created by " + QuotedProductLine());
+  AppendLine(out, "");
   return out;
 }
 
-void WriteTopLists(platform::StagedOutputs& outputs) {
-  const ListSettings& s = Settings();
+void WriteTopLists(platform::StagedOutputs& outputs, const ListSettings& settings, const TopTable& table) {
   const auto write = [&outputs](const std::string& name, const std::string& text, const char* setting) {
     platform::RefuseNulName(name, platform::IoOperation::kCreate, setting);
     platform::TextOutput out;
@@ -86,8 +82,8 @@ void WriteTopLists(platform::StagedOutputs& outputs) {
     out.Close();
   };
   // TOP10.MSG is complete and closed before TOP10.CLR is begun.
-  write(s.MsgListPath.str() + "TOP10.MSG", TopMsgText(Top()), "the setting MsgListPath");
-  write(s.ClrListPath.str() + "TOP10.CLR", TopClrText(Top()), "the setting ClrListPath");
+  write(settings.MsgListPath.str() + "TOP10.MSG", TopMsgText(table), "the setting MsgListPath");
+  write(settings.ClrListPath.str() + "TOP10.CLR", TopClrText(table), "the setting ClrListPath");
 }
 
 }  // namespace quorvane

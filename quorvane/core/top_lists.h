@@ -4,13 +4,14 @@
 #include <string>
 
 #include "platform/staged_outputs.h"
+#include "quorvane/core/list_settings.h"
 #include "quorvane/core/top_table.h"
 
 namespace quorvane {
 
-// Writes TOP10.MSG, then TOP10.CLR, beside the current ones, in `outputs`.
-// Throws platform::RunFailure.
-void WriteTopLists(platform::StagedOutputs& outputs);
+// Writes TOP10.MSG, then TOP10.CLR, of `table` beside the current ones, in
+// `outputs`, where `settings` place them. Throws platform::RunFailure.
+void WriteTopLists(platform::StagedOutputs& outputs, const ListSettings& settings, const TopTable& table);
 
 // The whole contents of each file, for the writer and its tests.
 std::string TopMsgText(const TopTable& table);

@@ -2,13 +2,7 @@
 
 namespace quorvane {
 
-TopTable& Top() {
-  static TopTable table;
-  return table;
-}
-
-void ResetTopTable() {
-  TopTable& table = Top();
+void ResetTopTable(TopTable& table) {
   for (TopEntry& slot : table.slots) {
     slot.Name = " ";
     slot.Area = " ";
@@ -17,9 +11,8 @@ void ResetTopTable() {
   table.filled = 0;
 }
 
-void RankFile(std::int16_t downloads, std::string_view file_name, std::string_view area_name) {
+void RankFile(TopTable& table, std::int16_t downloads, std::string_view file_name, std::string_view area_name) {
   if (downloads <= 0) return;
-  TopTable& table = Top();
   std::size_t p = 0;
   while (p < TopTable::kSlots && table[p].Downloads >= downloads) ++p;
   if (p == TopTable::kSlots) return;

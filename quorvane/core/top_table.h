@@ -29,10 +29,10 @@ struct TopTable {
   std::span<const TopEntry> Filled() const { return std::span<const TopEntry>(slots).first(filled); }
 };
 
-TopTable& Top();
-void ResetTopTable();
-// Enters a file when its count beats a slot; among equal counts the file
-// listed earlier stays ahead.
-void RankFile(std::int16_t downloads, std::string_view file_name, std::string_view area_name);
+// Every slot empty (" ", " ", 0), as a run starts.
+void ResetTopTable(TopTable& table);
+// Enters a file into `table` when its count beats a slot; among equal counts
+// the file listed earlier stays ahead.
+void RankFile(TopTable& table, std::int16_t downloads, std::string_view file_name, std::string_view area_name);
 
 }  // namespace quorvane

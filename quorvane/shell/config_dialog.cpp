@@ -58,8 +58,8 @@ std::unique_ptr<tui::Dialog> MakeConfigDialog() {
   return d;
 }
 
-void ConfigDialog(tui::Application& app) {
-  ConfigData data = ConfigDataFrom(Settings());
+void ConfigDialog(tui::Application& app, ListSettings& settings) {
+  ConfigData data = ConfigDataFrom(settings);
   std::unique_ptr<tui::Group> dialog = MakeConfigDialog();
   dialog->FocusFirst();
   std::array<std::uint8_t, common::RecordSize<ConfigData>()> bytes{};
@@ -70,8 +70,8 @@ void ConfigDialog(tui::Application& app) {
   dialog->GetData(bytes);
   dialog.reset();
   common::Decode(std::span<const std::uint8_t>(bytes), data);
-  TakeConfigData(data, Settings());
-  SaveSettings();
+  TakeConfigData(data, settings);
+  SaveSettings(settings);
 }
 
 }  // namespace quorvane

@@ -38,9 +38,9 @@ void TakeConfigData(const ConfigData& data, ListSettings& settings);
 
 // The dialog with its controls, not yet filled.
 std::unique_ptr<tui::Dialog> MakeConfigDialog();
-// Builds, fills and runs the dialog on `app`'s desktop, takes the values
-// over into Settings() and saves them.
-void ConfigDialog(tui::Application& app);
+// Builds, fills from `settings` and runs the dialog on `app`'s desktop,
+// takes the values over into `settings` and saves them.
+void ConfigDialog(tui::Application& app, ListSettings& settings);
 
 }  // namespace quorvane
 

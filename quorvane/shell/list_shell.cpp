@@ -53,12 +53,17 @@ int CountOf(const ExportFiles& e) {
 }
 }  // namespace
 
-ListShell::ListShell(tui::Backend& backend, std::function<void()> generate)
-    : Application(backend),
-      generate_(generate ? std::move(generate) : std::function<void()>([] { GenerateLists(); })) {}
+ListShell::ListShell(tui::Backend& backend, ListSettings& settings, std::function<void()> generate)
+    : ListShell(backend, settings, ExportFiles{}) {
+  if (generate) generate_ = std::move(generate);
+}
 
-ListShell::ListShell(tui::Backend& backend, const ExportFiles& exports)
-    : Application(backend), generate_([exports] { GenerateLists(exports); }), exports_(CountOf(exports)) {}
+// Go reads the settings as they are then: Configure may have changed them.
+ListShell::ListShell(tui::Backend& backend, ListSettings& settings, const ExportFiles& exports)
+    : Application(backend),
+      settings_(settings),
+      generate_([this, exports] { GenerateLists(settings_, exports); }),
+      exports_(CountOf(exports)) {}
 
 std::unique_ptr<tui::MenuBar> ListShell::InitMenuBar(tui::Rect r) {
   r.b.y = r.a.y + 1;
@@ -94,7 +99,7 @@ void ListShell::HandleEvent(tui::Event& event) {
       ClearEvent(event);
       break;
     case CommandConfigure:
-      ConfigDialog(*this);
+      ConfigDialog(*this, settings_);
       if (TheStatusLine()) {
         TheStatusLine()->SetItemText(0, 0, SavedText());
         reported_ = true;

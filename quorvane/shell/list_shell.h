@@ -5,17 +5,20 @@
 #include <functional>
 
 #include "quorvane/core/export_files.h"
+#include "quorvane/core/list_settings.h"
 #include "tui/application.h"
 
 namespace quorvane {
 
 class ListShell : public tui::Application {
  public:
-  // `generate` is what Go performs: GenerateLists unless a test or a
-  // benchmark puts something in its place.
-  explicit ListShell(tui::Backend& backend, std::function<void()> generate = {});
+  // Configure shows and changes `settings`, which the shell's owner keeps.
+  // `generate` is what Go performs: GenerateLists of the three lists as
+  // `settings` then name them, unless a test or a benchmark puts something
+  // in its place.
+  ListShell(tui::Backend& backend, ListSettings& settings, std::function<void()> generate = {});
   // Go writes the lists and `exports`.
-  ListShell(tui::Backend& backend, const ExportFiles& exports);
+  ListShell(tui::Backend& backend, ListSettings& settings, const ExportFiles& exports);
 
   std::unique_ptr<tui::MenuBar> InitMenuBar(tui::Rect r) override;
   std::unique_ptr<tui::StatusLine> InitStatusLine(tui::Rect r) override;
@@ -26,6 +29,7 @@ class ListShell : public tui::Application {
   void HandleEvent(tui::Event& event) override;
 
  private:
+  ListSettings& settings_;
   std::function<void()> generate_;
   bool reported_ = false;  // the status line tells what Go or Configure did
   int exports_ = 0;        // how many exports Go writes, for the status line

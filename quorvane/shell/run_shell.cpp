@@ -24,14 +24,15 @@ void SayCannotOpen(const std::string& why, const std::optional<platform::Failure
 
 }  // namespace
 
-int RunInteractiveShell(const std::optional<platform::Failure>& settings_unread, const ExportFiles& exports) {
+int RunInteractiveShell(const std::optional<platform::Failure>& settings_unread, ListSettings& settings,
+                        const ExportFiles& exports) {
   std::string why;
   auto backend = tui::TerminalBackend::Open(&why);
   if (!backend) {
     SayCannotOpen(why, settings_unread);
     return 1;
   }
-  ListShell shell(*backend, exports);
+  ListShell shell(*backend, settings, exports);
   shell.Init();
   // A missing input file or a failed save stops the run from inside a
   // command: the screen goes back to the console before main reports it.

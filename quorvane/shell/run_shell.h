@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "quorvane/core/export_files.h"
+#include "quorvane/core/list_settings.h"
 
 namespace quorvane {
 
@@ -13,7 +14,9 @@ namespace quorvane {
 // `settings_unread` is why FList.cnf could not be opened, when it could not:
 // without a terminal the message then names that as the cause (a missing
 // file, or one that is there but cannot be opened, and why).
-// Go writes `exports` with the lists.
-int RunInteractiveShell(const std::optional<platform::Failure>& settings_unread, const ExportFiles& exports = {});
+// Configure shows and changes `settings` (all zero when unread); Go writes
+// the lists as they name them, and `exports`.
+int RunInteractiveShell(const std::optional<platform::Failure>& settings_unread, ListSettings& settings,
+                        const ExportFiles& exports);
 
 }  // namespace quorvane

@@ -111,20 +111,37 @@ TEST_F(HobrinRun, OnATerminalTheAnswersDrawNothing) {
 namespace {
 
 // An answer that could not be written is no success (a full disk under a
-// redirected --settings): error 101, as any other failed write.
-TEST(HobrinInfoWords, AnAnswerThatCannotBeWrittenFailsWith101) {
+// redirected --help or --settings): error 101, as any other failed write,
+// from either program.
+struct FullDiskCase {
+  const char* program;
+  const char* word;
+};
+
+class AnswerToAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(AnswerToAFullDisk, FailsWith101) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
-  for (const char* word : {"--help", "--version", "--settings"}) {
-    const auto r = testsupport::RunProgram(
-        {{"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", testsupport::BuiltProgram("hobrin").string(), word},
-         {},
-         {},
-         "",
-         {}});
-    EXPECT_EQ(r.exit_code, 101) << word;
-    EXPECT_NE(r.err.find("hobrin: cannot write standard output"), std::string::npos) << r.err;
-  }
+  const FullDiskCase& c = GetParam();
+  const auto r = testsupport::RunProgram(
+      {{"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", testsupport::BuiltProgram(c.program).string(), c.word},
+       {},
+       {},
+       "",
+       {}});
+  EXPECT_EQ(r.exit_code, 101) << r.err;
+  EXPECT_NE(r.err.find(std::string(c.program) + ": cannot write standard output"), std::string::npos) << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, AnswerToAFullDisk,
+                         ::testing::Values(FullDiskCase{"quorvane", "--help"}, FullDiskCase{"quorvane", "--version"},
+                                           FullDiskCase{"hobrin", "--help"}, FullDiskCase{"hobrin", "--version"},
+                                           FullDiskCase{"hobrin", "--settings"}),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.program) + "_" + info.param.word;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 // Both programs' --help name the setup guide of the installation that runs:
 // an installation under another prefix than the build's finds its own, and

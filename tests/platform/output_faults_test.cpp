@@ -76,9 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "error=101 reason=its folder cannot be synced: Input/output error"}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
-// A text output whose closing is skipped is still written, or the failure
-// is reported; a write that makes no progress does not spin.
-TEST(TextOutputFault, SkippedCloseStillWritesOrReports) {
+// A text output's close writes it whole, or the failure is reported; a
+// write that makes no progress does not spin. One whose close is skipped is
+// abandoned by its destructor, which writes nothing and reports nothing, so
+// even a write that would fail goes unseen there.
+TEST(TextOutputFault, CloseWritesOrReportsAndASkippedOneIsAbandoned) {
   fixtures::ScratchDir dir;
   auto r = Probe(dir, {"text", "out.txt", "all of it"}, {});
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -98,6 +100,11 @@ TEST(TextOutputFault, SkippedCloseStillWritesOrReports) {
     EXPECT_EQ(r.exit_code, 101) << testsupport::Describe(f.fault);
     EXPECT_TRUE(r.out.starts_with("Runtime error 101 at ")) << r.out;
     EXPECT_EQ(r.err, f.err);
+
+    r = Probe(dir, {"text-unclosed", "out.txt", "all of it"}, {f.fault});
+    EXPECT_EQ(r.exit_code, 0) << testsupport::Describe(f.fault) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(ReadFile(dir / "out.txt"), "");
   }
 }
 

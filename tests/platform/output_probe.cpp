@@ -2,7 +2,8 @@
 // calls made to fail (tests/support/fault_inject):
 //   replace NAME TEXT        ReplaceFileAtomically; prints "error=N reason=R"
 //   replace-host PATH TEXT   ReplaceHostFileAtomically, the same
-//   text NAME TEXT           a text output written and left to its destructor
+//   text NAME TEXT           a text output written and closed
+//   text-unclosed NAME TEXT  the same left to its destructor, which abandons it
 //   staged NAME TEXT...      text outputs staged together, closed, committed
 //   staged-killed SIGNAL NAME TEXT   staged and written, then the signal
 //                            (TERM, HUP or INT) before the commit
@@ -34,11 +35,12 @@ int Run(int argc, char** argv) {
   const std::string op = argv[1];
   if (op == "replace") return Report(platform::ReplaceFileAtomically(argv[2], Bytes(argv[3])));
   if (op == "replace-host") return Report(platform::ReplaceHostFileAtomically(argv[2], Bytes(argv[3])));
-  if (op == "text") {
+  if (op == "text" || op == "text-unclosed") {
     platform::TextOutput out;
     out.Create(argv[2]);
     out.Write(argv[3]);
-    return 0;  // no Close: the destructor must still write it, or report
+    if (op == "text") out.Close();
+    return 0;
   }
   if (op == "staged") {
     platform::StagedOutputs batch;

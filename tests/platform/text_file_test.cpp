@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fixtures/support/file_bytes.h"
@@ -95,10 +96,13 @@ TEST(TextFileStop, CreateInMissingDirectoryIsError3) {
   EXPECT_NE(stop->explanation.find("cannot create C:\\NONE\\TOP10.MSG"), std::string::npos) << stop->explanation;
 }
 
-// A stop that passes open outputs on its way up: a plain one keeps what was
-// written to it so far (the user sees how far the run got); a staged one
-// leaves nothing, and its target stays as it was.
-TEST(TextFileStop, AStopPassingOpenOutputsKeepsThePlainOneAndDropsTheStagedOne) {
+// A stop that passes open outputs on its way up abandons them: the
+// destructors neither write nor throw (a throw while the stop unwinds would
+// end the program). A plain one is closed with what was pending dropped; a
+// staged one leaves nothing, and its target stays as it was.
+static_assert(std::is_nothrow_destructible_v<TextOutput>);
+
+TEST(TextFileStop, AStopPassingOpenOutputsAbandonsThem) {
   ScratchDir dir;
   WriteFile(dir / "TOP10.MSG", "yesterday");
   const auto stop = testsupport::StopOf([] {
@@ -113,7 +117,7 @@ TEST(TextFileStop, AStopPassingOpenOutputsKeepsThePlainOneAndDropsTheStagedOne) 
   });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->failure.file, "C:\\BBS\\FILES.DIR");
-  EXPECT_EQ(ReadFile(dir / "FList.txt"), "Area 1\r\n");
+  EXPECT_EQ(ReadFile(dir / "FList.txt"), "");
   EXPECT_EQ(ReadFile(dir / "TOP10.MSG"), "yesterday");
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());

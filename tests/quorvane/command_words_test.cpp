@@ -9,12 +9,9 @@ namespace {
 using quorvane::CommandWordsProblem;
 using quorvane::ExportFiles;
 
-std::variant<ExportFiles, CommandWordsProblem> Read(std::vector<std::string> words) {
-  words.insert(words.begin(), "quorvane");
-  std::vector<char*> argv;
-  argv.reserve(words.size());
-  for (std::string& w : words) argv.push_back(w.data());
-  return quorvane::ReadExportWords(static_cast<int>(argv.size()), argv.data());
+std::variant<ExportFiles, CommandWordsProblem> Read(const std::vector<std::string>& words) {
+  const std::vector<std::string_view> views(words.begin(), words.end());
+  return quorvane::ReadExportWords(views);
 }
 
 struct Accepted {

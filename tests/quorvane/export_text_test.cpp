@@ -2,7 +2,13 @@
 
 #include "quorvane/core/export_text.h"
 #include "quorvane/core/html_export.h"
-#include "quorvane/core/json_export.h"
+
+#include <string>
+#include <vector>
+
+#include "fixtures/support/file_bytes.h"
+#include "fixtures/support/scratch_dir.h"
+#include "platform/staged_outputs.h"
 
 namespace {
 
@@ -84,5 +90,44 @@ TEST(Moment, IsoWithTheZonesOffset) {
   c.seconds_since_1970 = 1798168507LL + 5 * 3600 + 30 * 60;
   EXPECT_EQ(quorvane::IsoMoment(c), "2026-12-25T03:15:07-05:30");
 }
+
+}  // namespace
+
+namespace {
+
+// The page's title is the header's first line with text in it, trimmed and
+// escaped as every other text of the page is: an "&" left bare would turn
+// "&amp;" in a header into "&" in the browser's tab.
+struct TitleCase {
+  std::vector<std::string> header;
+  std::string title;
+};
+
+class PageTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(PageTitle, IsTheFirstHeaderLineWithTextEscaped) {
+  fixtures::ScratchDir dir;
+  platform::StagedOutputs outputs;
+  {
+    quorvane::HtmlSink page(outputs, (dir / "page.html").string());
+    page.Begin(quorvane::RunMoment{{{2026, 12, 25, 5}, {3, 15, 7, 0}, 1798168507}, 0, 7});
+    for (const std::string& line : GetParam().header) page.HeaderLine(line);
+    page.End(quorvane::ListTotals{}, quorvane::TopTable{});
+  }
+  ASSERT_FALSE(outputs.Commit());
+  const std::string text = fixtures::ReadFile(dir / "page.html");
+  const std::size_t from = text.find("<title>");
+  const std::size_t to = text.find("</title>");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << text;
+  EXPECT_EQ(text.substr(from + 7, to - from - 7), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PageTitle,
+    ::testing::Values(
+        TitleCase{{}, "File list"}, TitleCase{{"", " \t "}, "File list"},
+        TitleCase{{"", "  Tom & Jerry's <b>&amp;</b> \"BBS\"\t"},
+                  "Tom &amp; Jerry&#39;s &lt;b&gt;&amp;amp;&lt;/b&gt; &quot;BBS&quot; \xE2\x80\x94 file list"},
+        TitleCase{{"\x1b[1mCaf\x82", "second"}, "^[[1mCaf\xC3\xA9 \xE2\x80\x94 file list"}));
 
 }  // namespace

@@ -15,13 +15,11 @@ namespace {
 class GoCommand : public QuorvaneRun {
  protected:
   void SetUp() override { ::setenv("DOSDRIVE_C", (dir / "C").c_str(), 1); }
-  void TearDown() override {
-    ::unsetenv("DOSDRIVE_C");
-    quorvane::Settings() = quorvane::ListSettings{};
-  }
-  static void Go() {
+  void TearDown() override { ::unsetenv("DOSDRIVE_C"); }
+  quorvane::ListSettings settings;
+  void Go() {
     tui::HeadlessBackend screen{80, 25};
-    quorvane::ListShell shell{screen};
+    quorvane::ListShell shell{screen, settings};
     shell.Init();
     tui::Event go = tui::Event::Command(quorvane::CommandGo);
     shell.HandleEvent(go);
@@ -37,7 +35,7 @@ TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
   const std::string listing = fixtures::ReadFile(dir / "C/BBS/SECOND.DIR");
   std::filesystem::remove(dir / "C/BBS/SECOND.DIR");
   const auto yesterday = Snapshot();
-  ASSERT_TRUE(quorvane::LoadSettings());
+  ASSERT_TRUE(quorvane::LoadSettings(settings));
 
   // In this process: the stop passes the staged lists on its way up, and
   // they remove their files.
@@ -67,12 +65,12 @@ TEST_F(GoCommand, AStoppedGoKeepsYesterdaysListsAndACompleteOneReplacesThem) {
 // anything is read or written.
 TEST_F(GoCommand, WritesTheExportsToo) {
   Install(Board({{"A.ZIP", "first area's file", 12, 3, "01-01-93"}}));
-  ASSERT_TRUE(quorvane::LoadSettings());
+  ASSERT_TRUE(quorvane::LoadSettings(settings));
   quorvane::ExportFiles exports;
   exports.html = (dir / "files.html").string();
   exports.json = (dir / "files.json").string();
   tui::HeadlessBackend screen{80, 25};
-  quorvane::ListShell shell{screen, exports};
+  quorvane::ListShell shell{screen, settings, exports};
   shell.Init();
   tui::Event go = tui::Event::Command(quorvane::CommandGo);
   shell.HandleEvent(go);
@@ -84,10 +82,10 @@ TEST_F(GoCommand, WritesTheExportsToo) {
   EXPECT_NE(today.at("files.json").find("\"name\": \"A.ZIP\""), std::string::npos);
 
   // Configure pointed TOP10.MSG at the page's folder, under the page's name.
-  quorvane::Settings().MsgListPath = "FILES.HTML.";  // in the current folder, the scratch one
+  settings.MsgListPath = "FILES.HTML.";  // in the current folder, the scratch one
   std::filesystem::rename(dir / "files.html", dir / "FILES.HTML.TOP10.MSG");
   exports.html = (dir / "files.html.top10.msg").string();
-  quorvane::ListShell refused{screen, exports};
+  quorvane::ListShell refused{screen, settings, exports};
   refused.Init();
   const auto before = Snapshot();
   tui::Event go_again = tui::Event::Command(quorvane::CommandGo);

@@ -84,23 +84,3 @@ TEST_F(QuorvaneRun, OnATerminalTheAnswersDrawNothing) {
 }
 
 }  // namespace
-
-namespace {
-
-// An answer that could not be written is no success: a full disk under a
-// redirected --help gives error 101, as any other failed write.
-TEST(QuorvaneInfoWords, AnAnswerThatCannotBeWrittenFailsWith101) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
-  for (const char* word : {"--help", "--version"}) {
-    const auto r = testsupport::RunProgram(
-        {{"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", testsupport::BuiltProgram("quorvane").string(), word},
-         {},
-         {},
-         "",
-         {}});
-    EXPECT_EQ(r.exit_code, 101) << word;
-    EXPECT_NE(r.err.find("quorvane: cannot write standard output"), std::string::npos) << r.err;
-  }
-}
-
-}  // namespace

@@ -27,26 +27,29 @@ std::string Record() {
 TEST(Settings, RoundTripKeepsEveryByte) {
   ScratchDir dir;
   WriteFile(dir / "FLIST.CNF", Record() + "trailing bytes are ignored");
-  Settings() = ListSettings{};
-  ASSERT_TRUE(LoadSettings());
-  EXPECT_EQ(Settings().BoardsPath.view(), "C:\\BBS\\");
-  EXPECT_EQ(Settings().NewFileDays, 7);
-  SaveSettings();
+  ListSettings settings;
+  ASSERT_TRUE(LoadSettings(settings));
+  EXPECT_EQ(settings.BoardsPath.view(), "C:\\BBS\\");
+  EXPECT_EQ(settings.NewFileDays, 7);
+  SaveSettings(settings);
   EXPECT_EQ(ReadFile(dir / "FLIST.CNF"), Record());
 }
 
 TEST(Settings, MissingFileLeavesTheZeroRecord) {
   ScratchDir dir;
-  Settings() = ListSettings{};
-  EXPECT_FALSE(LoadSettings());
-  SaveSettings();
+  ListSettings settings;
+  EXPECT_FALSE(LoadSettings(settings));
+  SaveSettings(settings);
   EXPECT_EQ(ReadFile(dir / "FList.cnf"), std::string(210, '\0'));
 }
 
 TEST(Settings, ShortFileIsAReadError) {
   ScratchDir dir;
   WriteFile(dir / "FList.cnf", std::string(209, '\0'));
-  const auto stop = testsupport::StopOf([] { LoadSettings(); });
+  const auto stop = testsupport::StopOf([] {
+    ListSettings settings;
+    LoadSettings(settings);
+  });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->failure.error, 100);
   EXPECT_NE(stop->explanation.find("cannot read Flist.cnf"), std::string::npos) << stop->explanation;

@@ -13,26 +13,29 @@ struct Ranked {
   int downloads;
 };
 
+// The table the tests rank into, as a run's own.
+TopTable table;
+
 std::vector<Ranked> Filled() {
   std::vector<Ranked> out;
-  for (const TopEntry& e : Top().Filled()) out.push_back({e.Name.str(), e.Downloads});
+  for (const TopEntry& e : table.Filled()) out.push_back({e.Name.str(), e.Downloads});
   return out;
 }
 
 bool operator==(const Ranked& a, const Ranked& b) { return a.name == b.name && a.downloads == b.downloads; }
 
 void RankAll(const std::vector<Ranked>& files) {
-  ResetTopTable();
-  for (const auto& f : files) RankFile(static_cast<std::int16_t>(f.downloads), f.name, "AREA");
+  ResetTopTable(table);
+  for (const auto& f : files) RankFile(table, static_cast<std::int16_t>(f.downloads), f.name, "AREA");
 }
 
 TEST(TopTable, EqualCountsKeepListingOrder) {
   RankAll({{"A", 5}, {"B", 9}, {"C", 5}});
   EXPECT_EQ(Filled(), (std::vector<Ranked>{{"B", 9}, {"A", 5}, {"C", 5}}));
-  EXPECT_EQ(Top().filled, 3u);
-  EXPECT_EQ(Top()[3].Name.view(), " ");
-  EXPECT_EQ(Top()[3].Area.view(), " ");
-  EXPECT_EQ(Top()[3].Downloads, 0);
+  EXPECT_EQ(table.filled, 3u);
+  EXPECT_EQ(table[3].Name.view(), " ");
+  EXPECT_EQ(table[3].Area.view(), " ");
+  EXPECT_EQ(table[3].Downloads, 0);
 }
 
 TEST(TopTable, ZeroAndNegativeCountsNeverEnter) {
@@ -49,24 +52,24 @@ TEST(TopTable, FullTable) {
   EXPECT_EQ(Filled().back().name, "F9");  // the eleventh tie does not enter
 
   // A larger count goes first and the former slot 10 drops out.
-  RankFile(50, "BIG", "AREA");
+  RankFile(table, 50, "BIG", "AREA");
   EXPECT_EQ(Filled().front(), (Ranked{"BIG", 50}));
   EXPECT_EQ(Filled().back(), (Ranked{"F8", 4}));
 
   // Beating only slot 10 replaces it without moving anything.
   RankAll({{"A", 9}, {"B", 9}, {"C", 9}, {"D", 9}, {"E", 9}, {"F", 9}, {"G", 9}, {"H", 9}, {"I", 9}, {"J", 3}});
-  RankFile(3, "TIE", "AREA");
+  RankFile(table, 3, "TIE", "AREA");
   EXPECT_EQ(Filled().back(), (Ranked{"J", 3}));
-  RankFile(4, "K", "AREA");
+  RankFile(table, 4, "K", "AREA");
   EXPECT_EQ(Filled().back(), (Ranked{"K", 4}));
   EXPECT_EQ(Filled()[8], (Ranked{"I", 9}));
 }
 
 TEST(TopTable, NamesAreCutToTheirFields) {
-  ResetTopTable();
-  RankFile(1, "ABCDEFGHIJKLMN", "An area name of thirty-one chars");
-  EXPECT_EQ(Top()[0].Name.view(), "ABCDEFGHIJKL");
-  EXPECT_EQ(Top()[0].Area.view(), "An area name of thirty-one");
+  ResetTopTable(table);
+  RankFile(table, 1, "ABCDEFGHIJKLMN", "An area name of thirty-one chars");
+  EXPECT_EQ(table[0].Name.view(), "ABCDEFGHIJKL");
+  EXPECT_EQ(table[0].Area.view(), "An area name of thirty-one");
 }
 
 TEST(TopTable, AFileNamedOneSpaceCountsAsFilled) {
@@ -75,7 +78,7 @@ TEST(TopTable, AFileNamedOneSpaceCountsAsFilled) {
   // And once the table is full of such names, it still drops from the bottom.
   std::vector<Ranked> spaces(10, Ranked{" ", 2});
   RankAll(spaces);
-  RankFile(8, "TOP", "AREA");
+  RankFile(table, 8, "TOP", "AREA");
   ASSERT_EQ(Filled().size(), 10u);
   EXPECT_EQ(Filled().front(), (Ranked{"TOP", 8}));
   EXPECT_EQ(Filled().back(), (Ranked{" ", 2}));

@@ -90,7 +90,7 @@ TEST_F(ShellHarness, OpensWithTheSettingsAndEscRewritesTheSameBytes) {
   original[133] = 40;
   original[174] = 7;
   fixtures::WriteFile(dir / "FList.cnf", original);
-  ASSERT_TRUE(quorvane::LoadSettings());
+  ASSERT_TRUE(quorvane::LoadSettings(settings));
   std::string days_row, boards_row;
   screen.Push(tui::Event::Command(quorvane::CommandConfigure));
   screen.PushStep([&] {
@@ -140,7 +140,7 @@ TEST_P(ConfigClose, EditsAreSavedHoweverTheDialogCloses) {
   screen.PushStep([&] { EXPECT_TRUE(std::filesystem::exists(dir / "FList.cnf")) << GetParam().how; });
   screen.PushKey(tui::kKbAltX);
   EXPECT_EQ(shell.Run(), tui::kCmQuit);
-  const auto& s = quorvane::Settings();
+  const auto& s = settings;
   EXPECT_EQ(s.BoardsPath.view(), "C:\\BBS\\") << GetParam().how;
   EXPECT_EQ(s.HeaderFile.view(), "C:\\BBS\\HEADER.TXT");
   EXPECT_EQ(s.ClrListPath.view(), "C:\\CLR\\");
@@ -172,7 +172,7 @@ TEST_F(ShellHarness, FortyCharacterPathFitsItsNarrowerLine) {
   screen.PushStep([&] { shown = Row(kDialogY + 3); });
   screen.PushKey(tui::kKbEsc);
   shell.Run();
-  EXPECT_EQ(quorvane::Settings().BoardsPath.view(), path);
+  EXPECT_EQ(settings.BoardsPath.view(), path);
   // Scrolled: the left arrow, then the last 34 characters.
   EXPECT_NE(shown.find("\u25C4" + path.substr(6)), std::string::npos) << shown;
 }
@@ -186,13 +186,13 @@ TEST_F(ShellHarness, ClickingALabelFocusesItsLine) {
   screen.PushText("1");
   screen.PushKey(tui::kKbEsc);
   shell.Run();
-  EXPECT_EQ(quorvane::Settings().MsgListPath.view(), "X");
-  EXPECT_EQ(quorvane::Settings().NewFileDays, 1);  // "01"
+  EXPECT_EQ(settings.MsgListPath.view(), "X");
+  EXPECT_EQ(settings.NewFileDays, 1);  // "01"
 }
 
 TEST_F(ShellHarness, ConfigureThenGoSeesTheSavedValues) {
   std::string seen;
-  quorvane::ListShell own(screen, [&] { seen = quorvane::Settings().BoardsPath.str(); });
+  quorvane::ListShell own(screen, settings, [&] { seen = settings.BoardsPath.str(); });
   own.Init();
   screen.Push(tui::Event::Command(quorvane::CommandConfigure));
   screen.PushText("D:\\NEW\\");

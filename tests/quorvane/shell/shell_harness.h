@@ -17,13 +17,10 @@ class ShellHarness : public ::testing::Test {
   fixtures::ScratchDir dir;
   tui::HeadlessBackend screen{80, 25};
   int go_count = 0;
-  quorvane::ListShell shell{screen, [this] { ++go_count; }};
+  quorvane::ListSettings settings;  // the program's, which Configure changes
+  quorvane::ListShell shell{screen, settings, [this] { ++go_count; }};
 
-  void SetUp() override {
-    quorvane::Settings() = quorvane::ListSettings{};
-    shell.Init();
-  }
-  void TearDown() override { quorvane::Settings() = quorvane::ListSettings{}; }
+  void SetUp() override { shell.Init(); }
 
   std::string Row(int y) const { return screen.Screen().RowText(y); }
   std::string FileBytes() const { return fixtures::ReadFile(dir / "FList.cnf"); }

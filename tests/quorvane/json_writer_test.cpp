@@ -1,0 +1,85 @@
+// The JSON writer places every comma, line break and indent itself: each
+// row builds a small document through it and reads back the exact text.
+#include "quorvane/core/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using quorvane::JsonLayout;
+using quorvane::JsonWriter;
+
+struct WriterCase {
+  const char* what;
+  std::function<void(JsonWriter&)> build;
+  std::string text;
+};
+
+class JsonWriterText : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(JsonWriterText, PlacesItsOwnSeparators) {
+  std::string out;
+  JsonWriter json(out);
+  GetParam().build(json);
+  EXPECT_EQ(out, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, JsonWriterText,
+    ::testing::Values(WriterCase{"empty_containers_in_either_layout",
+                                 [](JsonWriter& j) {
+                                   j.OpenArray(JsonLayout{2, 0});
+                                   j.OpenObject();
+                                   j.Close();
+                                   j.OpenArray(JsonLayout{4, 2});
+                                   j.Close();
+                                   j.Close();
+                                 },
+                                 "[\n  {},\n  []\n]"},
+                      WriterCase{"one_line_object_between_its_members",
+                                 [](JsonWriter& j) {
+                                   j.OpenObject();
+                                   j.Key("a");
+                                   j.Number(-1);
+                                   j.Key("b");
+                                   j.Bool(true);
+                                   j.Key("c");
+                                   j.Null();
+                                   j.Key("d");
+                                   j.String("x\"y");
+                                   j.Close();
+                                 },
+                                 "{\"a\": -1, \"b\": true, \"c\": null, \"d\": \"x\\\"y\"}"},
+                      // The areas' form: a comma between every two objects of a list on
+                      // lines, none after the last.
+                      WriterCase{"a_list_of_objects_on_lines",
+                                 [](JsonWriter& j) {
+                                   j.OpenArray(JsonLayout{4, 2});
+                                   for (int n = 1; n <= 3; ++n) {
+                                     j.OpenObject();
+                                     j.Key("number");
+                                     j.Number(n);
+                                     j.Close();
+                                   }
+                                   j.Close();
+                                 },
+                                 "[\n    {\"number\": 1},\n    {\"number\": 2},\n    {\"number\": 3}\n  ]"},
+                      WriterCase{"a_member_on_a_line_of_its_own",
+                                 [](JsonWriter& j) {
+                                   j.OpenObject();
+                                   j.Key("kb");
+                                   j.Number(0);
+                                   j.KeyOnNewLine("files", 5);
+                                   j.OpenArray(JsonLayout{6, 5});
+                                   j.String("A");
+                                   j.String("B");
+                                   j.Close();
+                                   j.Close();
+                                 },
+                                 "{\"kb\": 0,\n     \"files\": [\n      \"A\",\n      \"B\"\n     ]}"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace

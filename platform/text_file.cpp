@@ -165,8 +165,10 @@ void TextOutput::Write(std::string_view bytes, std::source_location where) {
 }
 
 void TextOutput::WriteLine(std::string_view bytes, std::source_location where) {
-  Write(bytes, where);
-  Write(kLineEnd, where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
+  pending_.append(bytes);
+  pending_.append(kLineEnd);
+  if (pending_.size() >= kFlushAt) Flush(where);
 }
 
 void TextOutput::Flush(std::source_location where) {

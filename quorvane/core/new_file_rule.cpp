@@ -9,6 +9,13 @@ namespace {
 
 constexpr std::array<std::int32_t, 12> MonthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// The days of the months before each month, from MonthDays.
+constexpr std::array<std::int32_t, 12> kDaysBefore = [] {
+  std::array<std::int32_t, 12> before{};
+  for (std::size_t m = 1; m < 12; ++m) before[m] = before[m - 1] + MonthDays[m - 1];
+  return before;
+}();
+
 std::int32_t Pair(const std::array<std::uint8_t, 8>& date, std::size_t at) {
   const auto digit = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
   if (digit(date[at]) && digit(date[at + 1])) return (date[at] - '0') * 10 + (date[at + 1] - '0');  // the usual form
@@ -21,11 +28,9 @@ bool LeapYear(std::int32_t year) { return (year % 4 == 0 && year % 100 != 0) || 
 }  // namespace
 
 std::int32_t DayNumber(std::int32_t year, std::int32_t month, std::int32_t day) {
-  std::int32_t days = (year - 1980) * 365 + day;
-  // A month past December counts as December.
-  const std::int32_t months_before = month > 12 ? 11 : month - 1;
-  for (std::int32_t m = 0; m < months_before; ++m) days += MonthDays[static_cast<std::size_t>(m)];
-  return days;
+  // A month past December counts as December, one before January as January.
+  const std::int32_t months_before = month > 12 ? 11 : month < 1 ? 0 : month - 1;
+  return (year - 1980) * 365 + kDaysBefore[static_cast<std::size_t>(months_before)] + day;
 }
 
 std::int32_t FileYear(std::int32_t two_digit_year) {

@@ -97,7 +97,10 @@ Installation BenchShaped(int areas, int per_area) {
   std::string every_code;
   for (int c = 1; c < 256; ++c)
     if (c != '\r' && c != '\n') every_code += static_cast<char>(c);
-  installation.areas.push_back({"Codes \x80\xE1\xFE", "CODES", "C:\\BBS\\", 10,
+  installation.areas.push_back({"Codes \x80\xE1\xFE",
+                                "CODES",
+                                "C:\\BBS\\",
+                                10,
                                 {{"ABCDEFGH.ZIP", every_code.substr(0, 78), 255, 1, "12-31-99"},
                                  {"\x8E\x99.TXT", every_code.substr(78, 78), 256, 2, "02-29-00"},
                                  {"Q\"\\<&>.'", every_code.substr(156), -1, 3, "01-01-80"},

@@ -1,6 +1,7 @@
 #include "quorvane/core/export_text.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "common/cp437.h"
@@ -99,13 +100,28 @@ FormTable MakeFormTable(Special special) {
   return table;
 }
 
+// Whether none of the 8 bytes of `v` needs a replacement in a form that
+// reserves `Specials`: each is printable ASCII (20h to 7Eh) and none is
+// reserved. Most text is, so it is tested a word at a time.
+template <char... Specials>
+bool WordIsPlain(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  if ((v & kHighs) != 0) return false;                        // a code of 80h or more
+  if (((v - kOnes * 0x20) & ~v & kHighs) != 0) return false;  // a control byte
+  if (has_zero(v ^ (kOnes * 0x7F))) return false;
+  return !(has_zero(v ^ (kOnes * static_cast<unsigned char>(Specials))) || ...);
+}
+
 // Appends `cp437` through `table`: runs of bytes copied as they are go in
-// one append, every other byte as its replacement, one lookup a byte.
+// one append, every other byte as its replacement.
+template <char... Specials>
 void AppendShown(std::string& out, std::string_view cp437, const FormTable& table) {
   const char* p = cp437.data();
   const char* const end = p + cp437.size();
   while (p != end) {
     const char* run = p;
+    for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), WordIsPlain<Specials...>(word));) p += 8;
     while (p != end && table[static_cast<unsigned char>(*p)].size == 0) ++p;
     out.append(run, static_cast<std::size_t>(p - run));
     for (; p != end; ++p) {
@@ -134,24 +150,33 @@ const FormTable& HtmlTable() {
 std::string SafeUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 2);
-  AppendShown(out, cp437, Utf8Table());
+  AppendShown<>(out, cp437, Utf8Table());
   return out;
 }
 
-void AppendSafeUtf8(std::string& out, std::string_view cp437) { AppendShown(out, cp437, Utf8Table()); }
-void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, JsonTable()); }
-void AppendHtmlText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, HtmlTable()); }
+void AppendSafeUtf8(std::string& out, std::string_view cp437) { AppendShown<>(out, cp437, Utf8Table()); }
+void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown<'"', '\\'>(out, cp437, JsonTable()); }
+void AppendHtmlText(std::string& out, std::string_view cp437) {
+  AppendShown<'&', '<', '>', '"', '\''>(out, cp437, HtmlTable());
+}
 
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& d) {
+  char text[kIsoDateChars];
+  if (!PutIsoDate(d, text)) return std::nullopt;
+  return std::string(text, sizeof text);
+}
+
+bool PutIsoDate(const std::array<std::uint8_t, 8>& d, char (&text)[kIsoDateChars]) {
   const std::optional<FileDay> day = CalendarDay(d);
-  if (!day) return std::nullopt;
+  if (!day) return false;
   // By hand, not printf: two million dates in a run with every export. A
   // stored date's year is 1980 to 2079, four digits.
   const auto digit = [](std::int32_t n) { return static_cast<char>('0' + n % 10); };
   const std::int32_t y = day->year, m = day->month, dd = day->day;
-  const char text[10] = {digit(y / 1000), digit(y / 100), digit(y / 10), digit(y),       '-',
-                         digit(m / 10),   digit(m),       '-',           digit(dd / 10), digit(dd)};
-  return std::string(text, sizeof text);
+  const char out[kIsoDateChars] = {digit(y / 1000), digit(y / 100), digit(y / 10), digit(y),       '-',
+                                   digit(m / 10),   digit(m),       '-',           digit(dd / 10), digit(dd)};
+  std::memcpy(text, out, sizeof out);
+  return true;
 }
 
 std::string IsoMoment(const platform::DosDateTime& clock) {

@@ -59,8 +59,8 @@ void JsonSink::File(const ListedFile& f) {
   json_.Key("date");
   json_.String(std::string_view(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size()));
   json_.Key("iso_date");
-  if (const auto iso = IsoDate(f.entry.FileDate)) {
-    json_.String(*iso);
+  if (char iso[kIsoDateChars]; PutIsoDate(f.entry.FileDate, iso)) {
+    json_.String(std::string_view(iso, sizeof iso));
   } else {
     json_.Null();
   }

@@ -47,7 +47,8 @@ std::string Model(const Form& form, const std::string& cp437) {
     if (code >= 0x80) {
       common::AppendUtf8(out, common::Cp437Glyph(code));
     } else {
-      const std::string shown = code < 0x20 || code == 0x7F ? common::EscapeControlBytes(std::string(1, c)) : std::string(1, c);
+      const std::string shown =
+          code < 0x20 || code == 0x7F ? common::EscapeControlBytes(std::string(1, c)) : std::string(1, c);
       out += form.escape(shown);
     }
   }
@@ -76,7 +77,8 @@ TEST_P(ExportForms, EveryCodeAloneAndInRunsMatchesTheByteByByteModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ExportForms,
-                         ::testing::Values(Form{"utf8", quorvane::AppendSafeUtf8, [](const std::string& s) { return s; }},
+                         ::testing::Values(Form{"utf8", quorvane::AppendSafeUtf8,
+                                                [](const std::string& s) { return s; }},
                                            Form{"json", quorvane::AppendJsonText, JsonEscaped},
                                            Form{"html", quorvane::AppendHtmlText, HtmlEscaped}));
 

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   for (const std::string* bound : {&twice, &lists_limit, &all_limit})
     RunShell(*bound, large);  // the bounds' files of "the round before"
   std::vector<double> twice_ratios, plain_ratios, all_ratios, plain_s, all_s, lists_limit_s, all_limit_s;
+  std::vector<double> plain_user, plain_system, all_user, all_system;
   long peak_plain = 0, peak_all = 0;
   for (int i = 0; i < rounds; ++i) {
     const double b2 = RunShell(twice, large).seconds;
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     plain_ratios.push_back(p.seconds / l1);
     all_ratios.push_back(a.seconds / la);
     plain_s.push_back(p.seconds);
+    plain_user.push_back(p.user_seconds);
+    plain_system.push_back(p.system_seconds);
+    all_user.push_back(a.user_seconds);
+    all_system.push_back(a.system_seconds);
     all_s.push_back(a.seconds);
     lists_limit_s.push_back(l1);
     all_limit_s.push_back(la);
@@ -130,8 +135,16 @@ int main(int argc, char** argv) {
   std::printf("for history, plain run against the old bound that reads every input twice and writes with head: "
               "median ratio %.2f, best %.2f\n",
               Median(twice_ratios), Best(twice_ratios));
-  std::printf("the limit's seconds are the kernel's (reading the page cache, writing, syncing); what the run takes "
-              "beyond them is ours: decoding records, formatting lines, escaping the exports\n");
+  // What is ours (user time) and what is the kernel's (system time:
+  // reading the page cache, copying into it; the rest of the wall time is
+  // mostly waiting for fsync to reach the disk).
+  const auto split = [](const char* what, double wall, double user, double system) {
+    std::printf("%s: median %.3f s = ours (decoding, formatting, escaping) %.3f s + the kernel's (read, write) "
+                "%.3f s + waiting (fsync, the disk) %.3f s\n",
+                what, wall, user, system, std::max(0.0, wall - user - system));
+  };
+  split("plain run", Median(plain_s), Median(plain_user), Median(plain_system));
+  split("run with all exports", Median(all_s), Median(all_user), Median(all_system));
   std::printf("peak memory, plain: %ld KB at %d files, %ld KB at %d files, difference %ld KB\n", small_plain, per_area,
               peak_plain, areas * per_area, peak_plain - small_plain);
   std::printf("peak memory, all exports: %ld KB at %d files, %ld KB at %d files, difference %ld KB (target <= 1024)\n",

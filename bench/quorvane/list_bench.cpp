@@ -55,13 +55,14 @@ std::string Bound(const fs::path& root, int times, const std::vector<std::string
   for (const std::string& output : outputs) {
     const auto size = fs::file_size(root / output);
     const std::string name = std::string("bound-") + tag + "-" + fs::path(output).filename().string();
-    if (durable) {
-      bound += " && dd if=/dev/zero of='" + name + ".new' bs=1M count=" + std::to_string(size) +
-               " iflag=count_bytes conv=fsync status=none";
-    } else {
-      bound += " && head -c " + std::to_string(size) + " /dev/zero > '" + name + ".new'";
-    }
-    bound += " && mv '" + name + ".new' '" + name + "'";
+    const std::string bytes = std::to_string(size);
+    for (const std::string& part :
+         durable ? std::vector<std::string>{" && dd if=/dev/zero of='", name, ".new' bs=1M count=", bytes,
+                                            " iflag=count_bytes conv=fsync status=none"}
+                 : std::vector<std::string>{" && head -c ", bytes, " /dev/zero > '", name, ".new'"})
+      bound += part;
+    for (const std::string& part : {std::string(" && mv '"), name, std::string(".new' '"), name, std::string("'")})
+      bound += part;
   }
   return bound;
 }

@@ -80,6 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    j.Close();
                                  },
                                  "{\"kb\": 0,\n     \"files\": [\n      \"A\",\n      \"B\"\n     ]}"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test_info) { return std::string(test_info.param.what); });
 
 }  // namespace

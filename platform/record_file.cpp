@@ -16,7 +16,9 @@
 
 namespace platform {
 namespace {
-constexpr std::size_t kReadAhead = 1 << 16;
+// Sequential reads in 128 KiB, as cat reads: half the calls of 64 KiB for
+// the same bytes, and one buffer a file.
+constexpr std::size_t kReadAhead = 1 << 17;
 constexpr int kInterruptRetries = 100;
 
 }  // namespace

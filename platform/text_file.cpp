@@ -17,7 +17,9 @@
 
 namespace platform {
 namespace {
-constexpr std::size_t kFlushAt = 1 << 16;
+// Output goes to the kernel in 256 KiB writes: fewer, larger copies into the
+// page cache for a list of many megabytes, a quarter MiB held a file.
+constexpr std::size_t kFlushAt = 1 << 18;
 // How long a named pipe may give nothing before its reader gives up; a test
 // of the wait shortens it (BBS_TEST_PIPE_WAIT_MS).
 constexpr int kPipeWaitMs = 30000;

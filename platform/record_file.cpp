@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/full_write.h"
@@ -15,7 +16,9 @@
 
 namespace platform {
 namespace {
-constexpr std::size_t kReadAhead = 1 << 16;
+// Sequential reads in 128 KiB, as cat reads: half the calls of 64 KiB for
+// the same bytes, and one buffer a file.
+constexpr std::size_t kReadAhead = 1 << 17;
 constexpr int kInterruptRetries = 100;
 
 }  // namespace
@@ -31,6 +34,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     position_ = other.position_;
     length_ = other.length_;
     buffer_ = std::move(other.buffer_);
+    buffer_size_ = std::exchange(other.buffer_size_, 0);
     straddle_ = std::move(other.straddle_);
     buffer_start_ = other.buffer_start_;
   }
@@ -79,7 +83,7 @@ void RecordFile::RequireOpen(std::source_location where) const {
 }
 
 void RecordFile::DropBuffer() {
-  buffer_.clear();
+  buffer_size_ = 0;
   buffer_start_ = position_;
 }
 
@@ -100,38 +104,39 @@ void RecordFile::Read(std::span<std::uint8_t> record, std::source_location where
   RequireOpen(where);
   std::size_t done = 0;
   while (done < record.size()) {
-    const std::int64_t in_buffer = buffer_start_ + static_cast<std::int64_t>(buffer_.size()) - position_;
+    const std::int64_t in_buffer = buffer_start_ + static_cast<std::int64_t>(buffer_size_) - position_;
     if (in_buffer > 0 && position_ >= buffer_start_) {
       const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(in_buffer), record.size() - done);
-      std::memcpy(record.data() + done, buffer_.data() + (position_ - buffer_start_), n);
+      std::memcpy(record.data() + done, buffer_.get() + (position_ - buffer_start_), n);
       done += n;
       position_ += static_cast<std::int64_t>(n);
       continue;
     }
-    buffer_.resize(kReadAhead);
+    // Allocated once a file and never zeroed: every byte read is read over.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAhead);
+    buffer_size_ = 0;
     buffer_start_ = position_;
     ssize_t got;
     int interrupted = 0;
     do {
-      got = ::pread(fd_, buffer_.data(), buffer_.size(), position_);
+      got = ::pread(fd_, buffer_.get(), kReadAhead, position_);
     } while (got < 0 && errno == EINTR && ++interrupted < kInterruptRetries);
     if (got <= 0) {
-      buffer_.clear();
       if (got < 0) RunError(dos_error::kDiskRead, IoOperation::kRead, name_, std::strerror(errno), where);
       struct stat st {};
       const std::string hint = ::fstat(fd_, &st) == 0 ? TextTransferHint(fd_, st.st_size, record_size_) : "";
       RunError(dos_error::kDiskRead, IoOperation::kRead, name_, "record cut short by the end of the file" + hint,
                where);
     }
-    buffer_.resize(static_cast<std::size_t>(got));
+    buffer_size_ = static_cast<std::size_t>(got);
   }
 }
 
 std::span<const std::uint8_t> RecordFile::ReadView(std::size_t size, std::source_location where) {
   RequireOpen(where);
-  const std::int64_t in_buffer = buffer_start_ + static_cast<std::int64_t>(buffer_.size()) - position_;
+  const std::int64_t in_buffer = buffer_start_ + static_cast<std::int64_t>(buffer_size_) - position_;
   if (position_ >= buffer_start_ && in_buffer >= static_cast<std::int64_t>(size)) {
-    const std::uint8_t* p = buffer_.data() + (position_ - buffer_start_);
+    const std::uint8_t* p = buffer_.get() + (position_ - buffer_start_);
     position_ += static_cast<std::int64_t>(size);
     return {p, size};
   }
@@ -196,7 +201,7 @@ void RecordFile::Seek(std::int64_t record_index, std::source_location where) {
   if (record_index < 0)
     RunError(dos_error::kDiskRead, IoOperation::kSeek, name_, "record number before the start of the file", where);
   position_ = record_index * static_cast<std::int64_t>(record_size_);
-  if (position_ < buffer_start_ || position_ > buffer_start_ + static_cast<std::int64_t>(buffer_.size())) DropBuffer();
+  if (position_ < buffer_start_ || position_ > buffer_start_ + static_cast<std::int64_t>(buffer_size_)) DropBuffer();
 }
 
 void RecordFile::Close(std::source_location where) {

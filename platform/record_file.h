@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -82,11 +83,12 @@ class RecordFile {
   int fd_ = -1;
   std::string name_;
   std::size_t record_size_ = 1;
-  std::int64_t position_ = 0;  // logical position in bytes
-  std::int64_t length_ = -1;   // cached length while only reading; -1 unknown
-  std::vector<std::uint8_t> buffer_;
-  std::vector<std::uint8_t> straddle_;  // a record that crosses the end of the read-ahead
-  std::int64_t buffer_start_ = 0;       // file offset of buffer_[0]
+  std::int64_t position_ = 0;               // logical position in bytes
+  std::int64_t length_ = -1;                // cached length while only reading; -1 unknown
+  std::unique_ptr<std::uint8_t[]> buffer_;  // the read-ahead, kReadAhead bytes once allocated
+  std::size_t buffer_size_ = 0;             // bytes of it read from the file
+  std::vector<std::uint8_t> straddle_;      // a record that crosses the end of the read-ahead
+  std::int64_t buffer_start_ = 0;           // file offset of buffer_[0]
 };
 
 }  // namespace platform

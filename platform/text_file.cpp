@@ -17,7 +17,9 @@
 
 namespace platform {
 namespace {
-constexpr std::size_t kFlushAt = 1 << 16;
+// Output goes to the kernel in 256 KiB writes: fewer, larger copies into the
+// page cache for a list of many megabytes, a quarter MiB held a file.
+constexpr std::size_t kFlushAt = 1 << 18;
 // How long a named pipe may give nothing before its reader gives up; a test
 // of the wait shortens it (BBS_TEST_PIPE_WAIT_MS).
 constexpr int kPipeWaitMs = 30000;
@@ -165,8 +167,10 @@ void TextOutput::Write(std::string_view bytes, std::source_location where) {
 }
 
 void TextOutput::WriteLine(std::string_view bytes, std::source_location where) {
-  Write(bytes, where);
-  Write(kLineEnd, where);
+  if (fd_ < 0) RunError(dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open", where);
+  pending_.append(bytes);
+  pending_.append(kLineEnd);
+  if (pending_.size() >= kFlushAt) Flush(where);
 }
 
 void TextOutput::Flush(std::source_location where) {

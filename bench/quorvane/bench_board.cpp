@@ -31,7 +31,10 @@ Measured RunShell(const std::string& command, const fs::path& cwd) {
     std::fprintf(stderr, "command failed: %s\n", command.c_str());
     std::exit(1);
   }
-  return {seconds, usage.ru_maxrss};
+  const auto in_seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return {seconds, usage.ru_maxrss, in_seconds(usage.ru_utime), in_seconds(usage.ru_stime)};
 }
 
 fs::path MakeInstallation(const fs::path& root, int areas, int files_per_area) {

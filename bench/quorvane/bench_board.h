@@ -12,6 +12,8 @@ namespace quorvane_bench {
 struct Measured {
   double seconds;
   long peak_kb;
+  double user_seconds;    // the program's own instructions
+  double system_seconds;  // the kernel's on its behalf: reading, writing, syncing
 };
 
 // Runs `command` with /bin/sh in `cwd`; a failing command ends the benchmark.

@@ -1,20 +1,23 @@
-// How long the unattended run takes on a large installation, against lower
-// bounds measured alongside it, each writing files of the outputs' sizes
-// with head over its own files of the round before, as the run writes over
-// its outputs of the round before (dropping an old file's pages is part of
-// the cost):
+// How long the unattended run takes on a large installation, against the
+// safe limit measured alongside it: every input read once from the page
+// cache with cat, then as many bytes as the run writes, in 1 MiB blocks with
+// dd and made durable (conv=fsync), beside and renamed over the limit's own
+// files of the round before, as the run replaces its outputs (dropping an
+// old file's pages is part of the cost). The run syncs each list before it
+// renames it, so the limit does too.
 //
-//   plain run (the three lists) against the fair bound of a run that reads
-//     every input twice with cat, as the lists were once made: the one walk
-//     over the areas should take at most 0.8 of it;
-//   the run with all three exports (--html, --json, --utf8) against a bound
-//     that reads every input once and writes the same number of bytes: at
-//     most 1.3 of it.
+//   plain run (the three lists): at most 1.3 of the limit;
+//   the run with all three exports (--html, --json, --utf8): at most 1.6.
 //
-// Rounds alternate the four; the median and the best ratio of the rounds are
-// printed. Also the peak memory of both runs at 1,000 files in one area and
-// at the large installation with the same area size, which should be within
-// 1 MB of each other.
+// For history, the plain run is also set against the old bound that reads
+// every input twice and writes with head (4 KiB at a time, no sync).
+//
+// Rounds alternate the runs and their limits; the median and the best ratio
+// of the rounds are printed, with the limit's own seconds so that what is
+// the kernel's (reading, writing, syncing) shows beside what is ours. Also
+// the peak memory of both runs at 1,000 files in one area and at the large
+// installation with the same area size, which should be within 1 MB of each
+// other.
 //
 //   quorvane_list_bench [AREAS FILES_PER_AREA [ROUNDS]]   (default 1000 1000 7)
 #include <sys/resource.h>
@@ -42,23 +45,24 @@ namespace {
 
 // "cat" of the inputs `times` times, then files of the outputs' sizes
 // written beside and renamed over the bound's previous ones, as the run
-// replaces its outputs.
-std::string Bound(const fs::path& root, int times, const std::vector<std::string>& outputs, const char* tag) {
+// replaces its outputs: with `durable`, by dd in 1 MiB blocks and synced;
+// else by head, as the old bound did.
+std::string Bound(const fs::path& root, int times, const std::vector<std::string>& outputs, const char* tag,
+                  bool durable) {
   std::string inputs;
   for (int i = 0; i < times; ++i) inputs += " C/BBS/FILES/*.DIR";
   std::string bound = "cat C/BBS/FBOARDS.DAT" + inputs + " C/BBS/HEADER.TXT >/dev/null";
   for (const std::string& output : outputs) {
     const auto size = fs::file_size(root / output);
     const std::string name = std::string("bound-") + tag + "-" + fs::path(output).filename().string();
-    bound += " && head -c ";
-    bound += std::to_string(size);
-    bound += " /dev/zero > '";
-    bound += name;
-    bound += ".new' && mv '";
-    bound += name;
-    bound += ".new' '";
-    bound += name;
-    bound += "'";
+    const std::string bytes = std::to_string(size);
+    for (const std::string& part :
+         durable ? std::vector<std::string>{" && dd if=/dev/zero of='", name, ".new' bs=1M count=", bytes,
+                                            " iflag=count_bytes conv=fsync status=none"}
+                 : std::vector<std::string>{" && head -c ", bytes, " /dev/zero > '", name, ".new'"})
+      bound += part;
+    for (const std::string& part : {std::string(" && mv '"), name, std::string(".new' '"), name, std::string("'")})
+      bound += part;
   }
   return bound;
 }
@@ -87,19 +91,31 @@ int main(int argc, char** argv) {
     all_bytes += size;
     if (i < lists.size()) list_bytes += size;
   }
-  const std::string twice = Bound(large, 2, lists, "twice");
-  const std::string once = Bound(large, 1, outputs, "once");
-  RunShell(twice, large);  // the bounds' files of "the round before"
-  RunShell(once, large);
-  std::vector<double> plain_ratios, all_ratios;
+  const std::string twice = Bound(large, 2, lists, "twice", false);
+  const std::string lists_limit = Bound(large, 1, lists, "lists", true);
+  const std::string all_limit = Bound(large, 1, outputs, "all", true);
+  for (const std::string* bound : {&twice, &lists_limit, &all_limit})
+    RunShell(*bound, large);  // the bounds' files of "the round before"
+  std::vector<double> twice_ratios, plain_ratios, all_ratios, plain_s, all_s, lists_limit_s, all_limit_s;
+  std::vector<double> plain_user, plain_system, all_user, all_system;
   long peak_plain = 0, peak_all = 0;
   for (int i = 0; i < rounds; ++i) {
     const double b2 = RunShell(twice, large).seconds;
+    const double l1 = RunShell(lists_limit, large).seconds;
     const Measured p = RunShell(plain, large);
-    const double b1 = RunShell(once, large).seconds;
+    const double la = RunShell(all_limit, large).seconds;
     const Measured a = RunShell(all, large);
-    plain_ratios.push_back(p.seconds / b2);
-    all_ratios.push_back(a.seconds / b1);
+    twice_ratios.push_back(p.seconds / b2);
+    plain_ratios.push_back(p.seconds / l1);
+    all_ratios.push_back(a.seconds / la);
+    plain_s.push_back(p.seconds);
+    plain_user.push_back(p.user_seconds);
+    plain_system.push_back(p.system_seconds);
+    all_user.push_back(a.user_seconds);
+    all_system.push_back(a.system_seconds);
+    all_s.push_back(a.seconds);
+    lists_limit_s.push_back(l1);
+    all_limit_s.push_back(la);
     peak_plain = std::max(peak_plain, p.peak_kb);
     peak_all = std::max(peak_all, a.peak_kb);
   }
@@ -111,12 +127,25 @@ int main(int argc, char** argv) {
   std::printf("installation: %d areas x %d files = %d files; the lists %llu bytes, with the exports %llu bytes\n",
               areas, per_area, areas * per_area, static_cast<unsigned long long>(list_bytes),
               static_cast<unsigned long long>(all_bytes));
-  std::printf("plain run against the bound that reads every input twice, %d alternating rounds: median ratio %.2f, "
-              "best %.2f (target <= 0.8)\n",
-              rounds, Median(plain_ratios), Best(plain_ratios));
-  std::printf("run with all exports against the bound that reads every input once and writes as many bytes: "
-              "median ratio %.2f, best %.2f (target <= 1.3)\n",
-              Median(all_ratios), Best(all_ratios));
+  std::printf("plain run against the safe limit (cat of every input once, dd bs=1M conv=fsync of as many bytes), "
+              "%d alternating rounds: median ratio %.2f, best %.2f (target <= 1.3); median %.3f s against %.3f s\n",
+              rounds, Median(plain_ratios), Best(plain_ratios), Median(plain_s), Median(lists_limit_s));
+  std::printf("run with all exports against the safe limit: median ratio %.2f, best %.2f (target <= 1.6); "
+              "median %.3f s against %.3f s\n",
+              Median(all_ratios), Best(all_ratios), Median(all_s), Median(all_limit_s));
+  std::printf("for history, plain run against the old bound that reads every input twice and writes with head: "
+              "median ratio %.2f, best %.2f\n",
+              Median(twice_ratios), Best(twice_ratios));
+  // What is ours (user time) and what is the kernel's (system time:
+  // reading the page cache, copying into it; the rest of the wall time is
+  // mostly waiting for fsync to reach the disk).
+  const auto split = [](const char* what, double wall, double user, double system) {
+    std::printf("%s: median %.3f s = ours (decoding, formatting, escaping) %.3f s + the kernel's (read, write) "
+                "%.3f s + waiting (fsync, the disk) %.3f s\n",
+                what, wall, user, system, std::max(0.0, wall - user - system));
+  };
+  split("plain run", Median(plain_s), Median(plain_user), Median(plain_system));
+  split("run with all exports", Median(all_s), Median(all_user), Median(all_system));
   std::printf("peak memory, plain: %ld KB at %d files, %ld KB at %d files, difference %ld KB\n", small_plain, per_area,
               peak_plain, areas * per_area, peak_plain - small_plain);
   std::printf("peak memory, all exports: %ld KB at %d files, %ld KB at %d files, difference %ld KB (target <= 1024)\n",

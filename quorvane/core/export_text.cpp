@@ -1,6 +1,7 @@
 #include "quorvane/core/export_text.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "common/cp437.h"
@@ -36,40 +37,8 @@ const std::array<Shown, 256>& ShownTable() {
   return table;
 }
 
-// Appends `cp437` as shown; `special` gives the escape of a character the
-// target form reserves (nullptr for the others). Runs of printable ASCII
-// that need no escape are copied whole.
-template <class Special>
-void AppendShown(std::string& out, std::string_view cp437, Special special) {
-  const auto& table = ShownTable();
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    const auto code = static_cast<unsigned char>(cp437[i]);
-    const char* escape = special(code);
-    if (escape == nullptr && code >= 0x20 && code < 0x7F) continue;
-    out.append(cp437.substr(run, i - run));
-    run = i + 1;
-    if (escape != nullptr) {
-      out += escape;
-      continue;
-    }
-    const Shown& shown = table[code];
-    if (code >= 0x80) {
-      out.append(shown.bytes, shown.size);  // a glyph: no byte of it is ASCII
-      continue;
-    }
-    // A caret form is ASCII text, escaped as any other: 1Ch is a caret and a
-    // backslash, which would start an escape in JSON.
-    for (std::uint8_t k = 0; k < shown.size; ++k) {
-      const char* inner = special(static_cast<unsigned char>(shown.bytes[k]));
-      if (inner != nullptr) out += inner;
-      else out += shown.bytes[k];
-    }
-  }
-  out.append(cp437.substr(run));
-}
-
-// The escapes as function objects, so that the loop above inlines them.
+// The escapes as function objects, applied once a code as the tables below
+// are built.
 struct NoEscape {
   const char* operator()(unsigned char) const { return nullptr; }
 };
@@ -95,26 +64,119 @@ struct HtmlEscape {
   }
 };
 
+// What each code becomes in one form: nothing for a byte copied as it is
+// (printable ASCII the form does not reserve), else its replacement, the
+// glyph or caret form already escaped. A caret form is ASCII text, escaped
+// as any other: 1Ch is a caret and a backslash, which would start an escape
+// in JSON. At most 6 bytes ("&quot;").
+struct Replacement {
+  char bytes[7];
+  std::uint8_t size;  // 0: copied as it is
+};
+using FormTable = std::array<Replacement, 256>;
+
+template <class Special>
+FormTable MakeFormTable(Special special) {
+  const auto& shown = ShownTable();
+  FormTable table{};
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<unsigned char>(code);
+    std::string text;
+    if (const char* escape = special(c)) {
+      text = escape;
+    } else if (c >= 0x80) {
+      text.assign(shown[c].bytes, shown[c].size);  // a glyph: no byte of it is ASCII
+    } else if (c < 0x20 || c == 0x7F) {
+      for (std::uint8_t k = 0; k < shown[c].size; ++k) {
+        const auto inner = static_cast<unsigned char>(shown[c].bytes[k]);
+        if (const char* e = special(inner)) text += e;
+        else text += static_cast<char>(inner);
+      }
+    }
+    Replacement& r = table[c];
+    r.size = static_cast<std::uint8_t>(text.size());
+    for (std::size_t i = 0; i < text.size() && i < sizeof r.bytes; ++i) r.bytes[i] = text[i];
+  }
+  return table;
+}
+
+// Whether none of the 8 bytes of `v` needs a replacement in a form that
+// reserves `Specials`: each is printable ASCII (20h to 7Eh) and none is
+// reserved. Most text is, so it is tested a word at a time.
+template <char... Specials>
+bool WordIsPlain(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  if ((v & kHighs) != 0) return false;                        // a code of 80h or more
+  if (((v - kOnes * 0x20) & ~v & kHighs) != 0) return false;  // a control byte
+  if (has_zero(v ^ (kOnes * 0x7F))) return false;
+  return !(has_zero(v ^ (kOnes * static_cast<unsigned char>(Specials))) || ...);
+}
+
+// Appends `cp437` through `table`: runs of bytes copied as they are go in
+// one append, every other byte as its replacement.
+template <char... Specials>
+void AppendShown(std::string& out, std::string_view cp437, const FormTable& table) {
+  const char* p = cp437.data();
+  const char* const end = p + cp437.size();
+  while (p != end) {
+    const char* run = p;
+    for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), WordIsPlain<Specials...>(word));) p += 8;
+    while (p != end && table[static_cast<unsigned char>(*p)].size == 0) ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
+    for (; p != end; ++p) {
+      const Replacement& r = table[static_cast<unsigned char>(*p)];
+      if (r.size == 0) break;
+      out.append(r.bytes, r.size);
+    }
+  }
+}
+
+const FormTable& Utf8Table() {
+  static const FormTable table = MakeFormTable(NoEscape{});
+  return table;
+}
+const FormTable& JsonTable() {
+  static const FormTable table = MakeFormTable(JsonEscape{});
+  return table;
+}
+const FormTable& HtmlTable() {
+  static const FormTable table = MakeFormTable(HtmlEscape{});
+  return table;
+}
+
 }  // namespace
 
 std::string SafeUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 2);
-  AppendShown(out, cp437, NoEscape{});
+  AppendShown<>(out, cp437, Utf8Table());
   return out;
 }
 
-void AppendSafeUtf8(std::string& out, std::string_view cp437) { AppendShown(out, cp437, NoEscape{}); }
-void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, JsonEscape{}); }
-void AppendHtmlText(std::string& out, std::string_view cp437) { AppendShown(out, cp437, HtmlEscape{}); }
+void AppendSafeUtf8(std::string& out, std::string_view cp437) { AppendShown<>(out, cp437, Utf8Table()); }
+void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown<'"', '\\'>(out, cp437, JsonTable()); }
+void AppendHtmlText(std::string& out, std::string_view cp437) {
+  AppendShown<'&', '<', '>', '"', '\''>(out, cp437, HtmlTable());
+}
 
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& d) {
+  char text[kIsoDateChars];
+  if (!PutIsoDate(d, text)) return std::nullopt;
+  return std::string(text, sizeof text);
+}
+
+bool PutIsoDate(const std::array<std::uint8_t, 8>& d, char (&text)[kIsoDateChars]) {
   const std::optional<FileDay> day = CalendarDay(d);
-  if (!day) return std::nullopt;
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(day->year), static_cast<int>(day->month),
-                static_cast<int>(day->day));
-  return std::string(text);
+  if (!day) return false;
+  // By hand, not printf: two million dates in a run with every export. A
+  // stored date's year is 1980 to 2079, four digits.
+  const auto digit = [](std::int32_t n) { return static_cast<char>('0' + n % 10); };
+  const std::int32_t y = day->year, m = day->month, dd = day->day;
+  const char out[kIsoDateChars] = {digit(y / 1000), digit(y / 100), digit(y / 10), digit(y),       '-',
+                                   digit(m / 10),   digit(m),       '-',           digit(dd / 10), digit(dd)};
+  std::memcpy(text, out, sizeof out);
+  return true;
 }
 
 std::string IsoMoment(const platform::DosDateTime& clock) {

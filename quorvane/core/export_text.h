@@ -26,6 +26,10 @@ void AppendHtmlText(std::string& out, std::string_view cp437);
 // "YYYY-MM-DD" of a stored "MM-DD-YY" when it names a day of the calendar,
 // read as the new-file rule reads it (CalendarDay in new_file_rule.h).
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& file_date);
+// The same into `text`, for the exports' million dates; false, and `text`
+// untouched, when the stored date names no day.
+inline constexpr std::size_t kIsoDateChars = 10;
+bool PutIsoDate(const std::array<std::uint8_t, 8>& file_date, char (&text)[kIsoDateChars]);
 // "2026-12-25T03:15:07+01:00": the local date and time of `clock` with the
 // zone's offset from UTC at that moment.
 std::string IsoMoment(const platform::DosDateTime& clock);

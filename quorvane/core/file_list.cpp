@@ -1,5 +1,7 @@
 #include "quorvane/core/file_list.h"
 
+#include <cstring>
+
 #include "common/numbers.h"
 #include "quorvane/core/export_text.h"
 #include "quorvane/core/product_line.h"
@@ -34,10 +36,16 @@ void FileListSink::Area(const AreaListing& listing) {
   for (const std::string& line :
        AreaHeaderLines(listing.area, static_cast<std::int64_t>(listing.files.size()), listing.Kb()))
     Line(line);
+  // Each file line made with its line end and handed over in one call.
   for (const ListedFile& file : listing.files) {
     line_.clear();
-    AppendFileLineContent(line_, file.entry, file.downloads, file.is_new);
-    Line(line_);
+    AppendFileLine(line_, file.entry, file.downloads, file.is_new);
+    list_.Write(line_);
+    if (!utf8_.IsOpen()) continue;
+    utf8_line_.clear();
+    AppendSafeUtf8(utf8_line_, std::string_view(line_).substr(0, line_.size() - platform::kLineEnd.size()));
+    utf8_line_ += platform::kLineEnd;
+    utf8_.Write(utf8_line_);
   }
   Line("");
 }
@@ -81,15 +89,53 @@ std::int16_t ListedDownloads(std::int16_t downloads) {
   return downloads >= 256 || downloads < 0 ? std::int16_t{0} : downloads;
 }
 
+namespace {
+
+// The figures between the name and the description, " SSSSSSSS [DDD] ", in
+// one 16-byte piece: the size right-aligned in 8 columns (at most 65535 x
+// 128 = 8388480, never wider) and the count in 3 digits. Written digit by
+// digit from the right, as the list's million lines make this the hot loop.
+constexpr std::size_t kFigures = 16;
+
+void PutFigures(char (&out)[kFigures], std::uint32_t bytes, std::uint32_t downloads) {
+  std::memcpy(out, "          [000] ", kFigures);
+  std::size_t at = 8;
+  do {
+    out[at--] = static_cast<char>('0' + bytes % 10);
+    bytes /= 10;
+  } while (bytes != 0);
+  out[13] = static_cast<char>('0' + downloads % 10);
+  out[12] = static_cast<char>('0' + downloads / 10 % 10);
+  out[11] = static_cast<char>('0' + downloads / 100);
+}
+
+}  // namespace
+
 void AppendFileLineContent(std::string& line, const DirEntry& entry, std::int16_t listed_downloads, bool is_new) {
-  line += is_new ? '*' : ' ';
-  line += entry.FileName.view();
-  line += ' ';
-  common::AppendPadLeft(line, std::int64_t{entry.SizeBlocks} * 128, 8);
-  line += " [";
-  common::AppendZeroPad(line, listed_downloads, 3);
-  line += "] ";
-  line += entry.Description.view().substr(0, kDescriptionChars);
+  const std::string_view name = entry.FileName.view();
+  const std::string_view description = entry.Description.view().substr(0, kDescriptionChars);
+  if (listed_downloads < 0 || listed_downloads > 999) {  // not a listed count: printed as it is
+    line += is_new ? '*' : ' ';
+    line += name;
+    line += ' ';
+    common::AppendPadLeft(line, std::int64_t{entry.SizeBlocks} * 128, 8);
+    line += " [";
+    common::AppendZeroPad(line, listed_downloads, 3);
+    line += "] ";
+    line += description;
+    return;
+  }
+  char figures[kFigures];
+  PutFigures(figures, std::uint32_t{entry.SizeBlocks} * 128, static_cast<std::uint32_t>(listed_downloads));
+  const std::size_t at = line.size();
+  line.resize(at + 1 + name.size() + kFigures + description.size());
+  char* out = line.data() + at;
+  *out++ = is_new ? '*' : ' ';
+  std::memcpy(out, name.data(), name.size());
+  out += name.size();
+  std::memcpy(out, figures, kFigures);
+  out += kFigures;
+  std::memcpy(out, description.data(), description.size());
 }
 
 void AppendFileLine(std::string& line, const DirEntry& entry, std::int16_t listed_downloads, bool is_new) {

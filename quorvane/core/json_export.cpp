@@ -1,5 +1,7 @@
 #include "quorvane/core/json_export.h"
 
+#include <charconv>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -51,12 +53,14 @@ void JsonSink::File(const ListedFile& f) {
   json_.Key("size_bytes");
   json_.Number(bytes);
   json_.Key("size_listed");
-  json_.String(std::to_string(bytes));
+  char digits[24];
+  json_.String(
+      std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, std::end(digits), bytes).ptr - digits)));
   json_.Key("date");
   json_.String(std::string_view(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size()));
   json_.Key("iso_date");
-  if (const auto iso = IsoDate(f.entry.FileDate)) {
-    json_.String(*iso);
+  if (char iso[kIsoDateChars]; PutIsoDate(f.entry.FileDate, iso)) {
+    json_.String(std::string_view(iso, sizeof iso));
   } else {
     json_.Null();
   }

@@ -1,5 +1,6 @@
 #include "quorvane/core/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "quorvane/core/export_text.h"
@@ -59,7 +60,10 @@ void JsonWriter::Key(std::string_view name) { KeyOnNewLine(name, -1); }
 void JsonWriter::KeyOnNewLine(std::string_view name, int indent) {
   Separate(indent);
   out_ += '"';
-  AppendJsonText(out_, name);
+  // Member names are the program's own, plain ASCII: copied as they are.
+  if (std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }))
+    out_.append(name);
+  else AppendJsonText(out_, name);
   out_ += "\": ";
   after_key_ = true;
 }

@@ -46,15 +46,16 @@ std::int64_t ReadArea(const AreaRecord& area, std::int64_t record_number, const 
   platform::RecordFile dir;
   OpenOrStop(dir, dir_name, dir_name, common::RecordSize<DirEntry>());
   files.clear();
-  ListedFile file;
-  ReadRecord(dir, file.entry);
+  DirEntry listing_record;
+  ReadRecord(dir, listing_record);
   std::int64_t size_blocks = 0;
   while (!dir.Eof()) {
+    // Decoded in place, straight from the read-ahead into its slot.
+    ListedFile& file = files.emplace_back();
     ReadRecord(dir, file.entry);
     file.downloads = ListedDownloads(file.entry.Downloads);
     file.is_new = IsNewFile(file.entry.FileDate, moment.today_number, moment.new_file_days);
     size_blocks += file.entry.SizeBlocks;
-    files.push_back(file);
   }
   dir.Close();
   return size_blocks;

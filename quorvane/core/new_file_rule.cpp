@@ -9,11 +9,23 @@ namespace {
 
 constexpr std::array<std::int32_t, 12> MonthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-std::int32_t Pair(const std::array<std::uint8_t, 8>& date, std::size_t at) {
-  const auto digit = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
-  if (digit(date[at]) && digit(date[at + 1])) return (date[at] - '0') * 10 + (date[at + 1] - '0');  // the usual form
+// The days of the months before each month, from MonthDays.
+constexpr std::array<std::int32_t, 12> kDaysBefore = [] {
+  std::array<std::int32_t, 12> before{};
+  for (std::size_t m = 1; m < 12; ++m) before[m] = before[m - 1] + MonthDays[m - 1];
+  return before;
+}();
+
+// A pair that is not two digits, read as a number: rare, kept out of line.
+[[gnu::noinline]] std::int32_t UnusualPair(const std::array<std::uint8_t, 8>& date, std::size_t at) {
   const std::string_view text(reinterpret_cast<const char*>(date.data()) + at, 2);
   return common::ParseInt32(text).value_or(0);
+}
+
+inline std::int32_t Pair(const std::array<std::uint8_t, 8>& date, std::size_t at) {
+  const unsigned tens = date[at] - unsigned{'0'}, ones = date[at + 1] - unsigned{'0'};
+  if (tens < 10 && ones < 10) return static_cast<std::int32_t>(tens * 10 + ones);  // the usual form
+  return UnusualPair(date, at);
 }
 
 bool LeapYear(std::int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -21,11 +33,9 @@ bool LeapYear(std::int32_t year) { return (year % 4 == 0 && year % 100 != 0) || 
 }  // namespace
 
 std::int32_t DayNumber(std::int32_t year, std::int32_t month, std::int32_t day) {
-  std::int32_t days = (year - 1980) * 365 + day;
-  // A month past December counts as December.
-  const std::int32_t months_before = month > 12 ? 11 : month - 1;
-  for (std::int32_t m = 0; m < months_before; ++m) days += MonthDays[static_cast<std::size_t>(m)];
-  return days;
+  // A month past December counts as December, one before January as January.
+  const std::int32_t months_before = month > 12 ? 11 : month < 1 ? 0 : month - 1;
+  return (year - 1980) * 365 + kDaysBefore[static_cast<std::size_t>(months_before)] + day;
 }
 
 std::int32_t FileYear(std::int32_t two_digit_year) {
@@ -39,10 +49,11 @@ FileDay ReadFileDay(const std::array<std::uint8_t, 8>& file_date) {
 }
 
 std::optional<FileDay> CalendarDay(const std::array<std::uint8_t, 8>& file_date) {
-  const FileDay d = ReadFileDay(file_date);
-  if (Pair(file_date, 6) < 0 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
-  const std::int32_t february = LeapYear(d.year) ? 29 : 28;
-  const std::int32_t length = d.month == 2 ? february : MonthDays[static_cast<std::size_t>(d.month - 1)];
+  const std::int32_t year_pair = Pair(file_date, 6);
+  const FileDay d{FileYear(year_pair), Pair(file_date, 0), Pair(file_date, 3)};
+  if (year_pair < 0 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
+  const std::int32_t length =
+      d.month == 2 ? (LeapYear(d.year) ? 29 : 28) : MonthDays[static_cast<std::size_t>(d.month - 1)];
   if (d.day > length) return std::nullopt;
   return d;
 }

@@ -12,7 +12,9 @@ void ResetTopTable(TopTable& table) {
 }
 
 void RankFile(TopTable& table, std::int16_t downloads, std::string_view file_name, std::string_view area_name) {
-  if (downloads <= 0) return;
+  // The slots run from most to fewest downloads (empty ones hold 0), so a
+  // file that does not beat the last slot beats none: most files stop here.
+  if (downloads <= 0 || table[TopTable::kSlots - 1].Downloads >= downloads) return;
   std::size_t p = 0;
   while (p < TopTable::kSlots && table[p].Downloads >= downloads) ++p;
   if (p == TopTable::kSlots) return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace quorvane {
@@ -64,6 +65,23 @@ TEST(FileYear, TwoDigitYearsBefore80AreThisCentury) {
   EXPECT_EQ(FileYear(79), 2079);
   EXPECT_EQ(FileYear(0), 2000);
   EXPECT_EQ(FileYear(26), 2026);
+}
+
+// Every day of 1980 to 2099 against the calendar of <chrono>: the day of
+// the year as a leap year has it (February always 29 days), plus 365 a year.
+TEST(DayNumber, MatchesTheCalendarOnEveryDayOfTwoCenturies) {
+  using namespace std::chrono;
+  int checked = 0;
+  for (int y = 1980; y <= 2099; ++y)
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= 31; ++d) {
+        const year_month_day leap_day{2000y, month(static_cast<unsigned>(m)), day(static_cast<unsigned>(d))};
+        if (!leap_day.ok()) continue;
+        const int into_year = static_cast<int>((sys_days(leap_day) - sys_days(2000y / January / 1)).count());
+        ASSERT_EQ(DayNumber(y, m, d), (y - 1980) * 365 + into_year + 1) << y << "-" << m << "-" << d;
+        ++checked;
+      }
+  EXPECT_EQ(checked, 120 * 366);
 }
 
 }  // namespace

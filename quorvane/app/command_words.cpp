@@ -11,12 +11,14 @@ namespace {
 struct ExportWord {
   std::string_view word;
   std::string ExportFiles::*file;
+  bool names_a_file = true;
 };
 
-constexpr std::array<ExportWord, 3> kWords = {{
+constexpr std::array<ExportWord, 4> kWords = {{
     {"--html", &ExportFiles::html},
     {"--json", &ExportFiles::json},
     {"--utf8", &ExportFiles::utf8_text},
+    {"--title", &ExportFiles::page_title, false},
 }};
 
 const ExportWord* WordOf(std::string_view word) {
@@ -43,15 +45,18 @@ std::variant<ExportFiles, CommandWordsProblem> ReadExportWords(std::span<const s
     std::string file;
     if (word.size() > w->word.size()) {
       file = std::string(word.substr(w->word.size() + 1));
-      if (file.empty()) return CommandWordsProblem{std::string(w->word) + "= names no file"};
+      if (file.empty())
+        return CommandWordsProblem{std::string(w->word) + (w->names_a_file ? "= names no file" : "= gives no text")};
     } else {
       if (i + 1 >= words.size() || TakenForAFile(words[i + 1]))
-        return CommandWordsProblem{std::string(w->word) + " needs a file: " + std::string(w->word) + " FILE"};
+        return CommandWordsProblem{std::string(w->word) + (w->names_a_file ? " needs a file: " : " needs its text: ") +
+                                   std::string(w->word) + (w->names_a_file ? " FILE" : " TEXT")};
       file = std::string(words[++i]);
     }
     std::string& slot = exports.*(w->file);
     if (!slot.empty()) return CommandWordsProblem{std::string(w->word) + " is given twice"};
     for (const ExportWord& other : kWords) {
+      if (!w->names_a_file || !other.names_a_file) continue;
       const std::string& taken = exports.*(other.file);
       if (!taken.empty() && SameFileForTheBbs(taken, file))
         return CommandWordsProblem{std::string(w->word) + " and " + std::string(other.word) + " name one file, " +

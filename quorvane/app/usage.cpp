@@ -29,6 +29,7 @@ std::string UsageText() {
          "  --html FILE         the list as a web page\n"
          "  --json FILE         the list as a JSON document (its shape: man quorvane)\n"
          "  --utf8 FILE         FList.txt's text in UTF-8\n"
+         "  --title TEXT        the web page's title (default: the header's first words)\n"
          "They are replaced together with the three lists, only after a complete run.\n"
          "With --check, their folders are looked at as the lists' are.\n"
          "\n"

@@ -16,6 +16,7 @@ struct ExportFiles {
   std::string html;  // host paths; empty: not asked for
   std::string json;
   std::string utf8_text;
+  std::string page_title;  // --title: the web page's own; empty: from the header
   bool Any() const { return !html.empty() || !json.empty() || !utf8_text.empty(); }
 };
 

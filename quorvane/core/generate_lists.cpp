@@ -27,7 +27,8 @@ void GenerateLists(const ListSettings& settings, const ExportFiles& exports) {
   std::vector<ListSink*> sinks = {&list};
   std::unique_ptr<HtmlSink> html;
   std::unique_ptr<JsonSink> json;
-  if (!exports.html.empty()) sinks.push_back((html = std::make_unique<HtmlSink>(outputs, exports.html)).get());
+  if (!exports.html.empty())
+    sinks.push_back((html = std::make_unique<HtmlSink>(outputs, exports.html, exports.page_title)).get());
   if (!exports.json.empty()) sinks.push_back((json = std::make_unique<JsonSink>(outputs, exports.json)).get());
   WalkAreas(settings, top, sinks);
   WriteTopLists(outputs, settings, top);

@@ -82,13 +82,13 @@ class Dom(HTMLParser):
                 self.out.append("code-attribute " + name)
         if tag in ("link", "img") or (tag == "a" and attrs.get("href", "#").split(":")[0] in ("http", "https")):
             self.out.append("fetches " + tag)
-        if tag == "section" and attrs.get("id", "").startswith("area-"):
+        if tag == "section" and (attrs.get("id", "").startswith("area-") or attrs.get("id") == "top10"):
             self.section = attrs["id"]
         if tag == "tr" and (self.section or self.inside("nav", id="index")):
             self.cells = []
         if tag in ("td", "th") and self.cells is not None:
             self.text = ""
-        if tag == "a" and self.inside("nav", id="index"):
+        if tag == "a" and (self.inside("nav", id="index") or self.section == "top10"):
             self.link = [attrs.get("href"), ""]
         if tag == "pre" and "banner" in attrs.get("class", "").split():
             self.banner = ""
@@ -111,7 +111,8 @@ class Dom(HTMLParser):
                 self.out.append("row " + where + " " + "|".join(self.cells))
             self.cells = None
         if tag == "a" and self.link is not None:
-            self.out.append("index-link " + self.link[0] + " " + self.link[1])
+            where = "top10-link " if self.section == "top10" else "index-link "
+            self.out.append(where + self.link[0] + " " + self.link[1])
             self.link = None
         if tag == "section":
             self.section = None

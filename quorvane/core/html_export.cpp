@@ -86,7 +86,8 @@ a{color:var(--accent)}
 .page-head{padding:1.5rem clamp(1rem,4vw,3rem) 1rem;background:var(--card);border-bottom:1px solid var(--line)}
 h1{margin:0 0 .25rem;font-size:1.8rem}
 .run{margin:0;color:var(--muted)}
-.banner{margin:1rem 0 0;padding:.75rem 1rem;overflow-x:auto;background:var(--head);border-radius:8px;
+.art{margin:1rem 0 0;overflow-x:auto;background:var(--head);border-radius:8px}
+.banner{margin:0;padding:.75rem 1rem;
 font:14px/1.25 ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace}
 .jump{margin:.75rem 0 0;display:flex;gap:1rem;flex-wrap:wrap}
 .block,main>section{margin:1rem clamp(.5rem,4vw,3rem);padding:1rem clamp(.75rem,2vw,1.5rem);background:var(--card);
@@ -137,7 +138,9 @@ bool IsWordByte(unsigned char c) {
 }  // namespace
 
 std::string TitleFromHeader(const std::vector<std::string>& header) {
-  constexpr std::size_t kMostShown = 70;
+  // With " - file list" after them, within the 70 characters a tab or a
+  // search result shows.
+  constexpr std::size_t kMostShown = 55;
   for (const std::string& line : header) {
     // Frames, shades and colour codes are drawing, not words: each counts as
     // a space.
@@ -217,7 +220,7 @@ void AppendTotals(std::string& t, const ListTotals& totals, std::int64_t stored_
 // A table that may be wider than a phone scrolls in a region of its own,
 // which a keyboard reaches and a screen reader names.
 std::string ScrollStart(std::string_view label) {
-  return "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"" + std::string(label) + "\">";
+  return "<section class=\"scroll\" tabindex=\"0\" aria-label=\"" + std::string(label) + "\">";
 }
 
 }  // namespace
@@ -333,12 +336,12 @@ void HtmlSink::PageHead() {
   if (!header_.empty()) {
     // A parser drops a line end right after <pre>'s start tag: this one, so
     // that a header's own first line, empty or not, is kept.
-    t += "<pre class=\"banner\" tabindex=\"0\" role=\"region\" aria-label=\"The board's header\">\n";
+    t += "<section class=\"art\" tabindex=\"0\" aria-label=\"The board's header\"><pre class=\"banner\">\n";
     for (const std::string& line : header_) {
       AppendHtmlText(t, line);
       t += '\n';
     }
-    t += "</pre>\n";
+    t += "</pre></section>\n";
   }
   header_.clear();
   t += "<nav class=\"jump\" aria-label=\"On this page\"><a href=\"#index\">Areas</a> <a href=\"#top10\">Top 10 "
@@ -352,7 +355,7 @@ void HtmlSink::TopTen() {
   if (top_.empty()) {
     t += "<p class=\"empty\">No file has been downloaded yet.</p>\n";
   } else {
-    t += ScrollStart("Top 10 downloads") + "<table>\n<thead><tr><th scope=\"col\" class=\"num\">Rank</th><th "
+    t += ScrollStart("Table of the top 10") + "<table>\n<thead><tr><th scope=\"col\" class=\"num\">Rank</th><th "
                                            "scope=\"col\">File</th><th scope=\"col\" class=\"num\">Downloads</th><th "
                                            "scope=\"col\">Area</th></tr></thead>\n<tbody>\n";
     int rank = 0;
@@ -361,7 +364,7 @@ void HtmlSink::TopTen() {
            "</td><td class=\"num\">" + Grouped(e.stored) + "</td><td class=\"area-name\"><a href=\"#" +
            AreaId(e.area_number) + "\">" + Html(e.area) + "</a></td></tr>\n";
     }
-    t += "</tbody>\n</table></div>\n";
+    t += "</tbody>\n</table></section>\n";
   }
   t += "</section>\n";
 }
@@ -387,12 +390,12 @@ void HtmlSink::End(const ListTotals& totals, const TopTable& /*top*/) {
   if (totals.areas == 0) {
     t += "<p class=\"empty\">No file areas.</p>\n";
   } else {
-    t += ScrollStart("Areas") +
+    t += ScrollStart("Table of the areas") +
          "<table>\n<thead><tr><th scope=\"col\">Area</th><th scope=\"col\" class=\"num\">Security "
          "level</th><th scope=\"col\" class=\"num\">Files</th><th scope=\"col\" class=\"num\">KB</th></tr></thead>\n"
          "<tbody>\n";
     t += index_rows_;
-    t += "</tbody>\n</table></div>\n";
+    t += "</tbody>\n</table></section>\n";
   }
   t += "</nav>\n";
   TopTen();

@@ -38,7 +38,57 @@ class PageChecks : public QuorvaneRun {
     const auto r = Run({"AUTO", "--html", page.string()});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   }
+
+  // The shipped sample installation's page.
+  void WriteSamplePage() {
+    Install(quorvane_fixtures::ParseInstallation(
+        fixtures::ReadFile(std::filesystem::path(BBS_SAMPLE_DIR) / "quorvane/sample-bbs.txt")));
+    page = dir / "list.html";
+    const auto r = Run({"AUTO", "--html", page.string()});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  }
 };
+
+// The checks the web's own tools make, on the sample's page and on the
+// hostile installation's.
+class PageOf : public PageChecks, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void Write() {
+    if (GetParam() == "sample") {
+      WriteSamplePage();
+    } else {
+      WritePage();
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Installations, PageOf, ::testing::Values("sample", "hostile"));
+
+// The strict validator, its CSS checks too, with warnings counted as errors.
+TEST_P(PageOf, TheStrictValidatorFindsNothing) {
+  const std::string java = Tool("java");
+  const std::string vnu = BBS_VNU_JAR;
+  if (java.empty() || vnu.empty())
+    BBS_SKIP_UNPROVIDED("java or vnu-jar is not installed (scripts/install-deps web)");
+  ASSERT_NO_FATAL_FAILURE(Write());
+  const auto r = testsupport::RunProgram(
+      {{java, "-jar", vnu, "--Werror", "--also-check-css", "--format", "text", page.string()}, {}, {}, "", {}});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
+}
+
+TEST_P(PageOf, HtmlValidatesRecommendedRulesFindNothing) {
+  const std::string node = Tool("node");
+  const std::string validate = BBS_HTML_VALIDATE_JS;
+  if (node.empty() || validate.empty())
+    BBS_SKIP_UNPROVIDED("node or html-validate is not installed (scripts/install-deps web)");
+  ASSERT_NO_FATAL_FAILURE(Write());
+  fixtures::WriteFile(dir / "rules.json", "{\"extends\": [\"html-validate:recommended\"]}\n");
+  const auto r = testsupport::RunProgram(
+      {{node, validate, "--config", (dir / "rules.json").string(), page.string()}, {}, {}, "", {}});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+}
 
 TEST_F(PageChecks, TidyFindsNothingToSay) {
   const std::string tidy = Tool("tidy");
@@ -154,13 +204,13 @@ TEST_F(PageChecks, ATextBrowserReadsTheIndexAndTopTenBeforeTheFiles) {
 // field of a file stands in the window and the description keeps room to
 // be read. The four pictures are kept beside the page (PNG, as wide as the
 // window) for a reader of the test's output to look at.
-TEST_F(PageChecks, AxeCoreAndThePhoneFindNothingLightOrDark) {
+TEST_P(PageOf, AxeCoreAndThePhoneFindNothingLightOrDark) {
   const std::string chromium = Tool("chromium");
   const std::string node = Tool("node");
   const std::string axe = BBS_AXE_CORE_JS;
   if (chromium.empty() || node.empty() || axe.empty())
     BBS_SKIP_UNPROVIDED("chromium, node or axe-core is not installed (scripts/install-deps web)");
-  WritePage();
+  ASSERT_NO_FATAL_FAILURE(Write());
   const auto r =
       testsupport::RunProgram({{node, (testsupport::SourceDir() / "tests/support/page_in_chromium.js").string(),
                                 chromium, axe, page.string(), "--layout", "--shot", (dir / "shot").string()},

@@ -89,7 +89,8 @@ async function main() {
         let scrollers = 0, outside = 0, narrow = 0;
         for (const e of document.querySelectorAll("body *")) {
           const x = getComputedStyle(e).overflowX;
-          if ((x === "auto" || x === "scroll") && e.tagName !== "PRE" && e.scrollWidth > e.clientWidth + 1) ++scrollers;
+          if ((x === "auto" || x === "scroll") && e.tagName !== "PRE" && !e.querySelector(":scope > pre") &&
+              e.scrollWidth > e.clientWidth + 1) ++scrollers;
         }
         for (const row of document.querySelectorAll("table.files tbody tr")) {
           for (const cell of row.cells) {

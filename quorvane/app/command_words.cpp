@@ -14,11 +14,13 @@ struct ExportWord {
   bool names_a_file = true;
 };
 
-constexpr std::array<ExportWord, 4> kWords = {{
+constexpr std::array<ExportWord, 6> kWords = {{
     {"--html", &ExportFiles::html},
     {"--json", &ExportFiles::json},
     {"--utf8", &ExportFiles::utf8_text},
+    {"--atom", &ExportFiles::atom},
     {"--title", &ExportFiles::page_title, false},
+    {"--page-url", &ExportFiles::page_url, false},
 }};
 
 const ExportWord* WordOf(std::string_view word) {
@@ -62,6 +64,10 @@ std::variant<ExportFiles, CommandWordsProblem> ReadExportWords(std::span<const s
         return CommandWordsProblem{std::string(w->word) + " and " + std::string(other.word) + " name one file, " +
                                    common::EscapeControlBytes(file)};
     }
+    // The address goes into the feed's links: a web address, never a script.
+    if (w->file == &ExportFiles::page_url && !file.starts_with("https://") && !file.starts_with("http://"))
+      return CommandWordsProblem{"--page-url takes the page's web address, http:// or https://: " +
+                                 common::EscapeControlBytes(file)};
     slot = std::move(file);
   }
   return exports;

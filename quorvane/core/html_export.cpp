@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "platform/runtime_error.h"
+#include "quorvane/core/atom_export.h"
 #include "quorvane/core/export_text.h"
 #include "quorvane/core/product_line.h"
 
@@ -21,9 +22,8 @@ std::string Html(std::string_view cp437) {
   return out;
 }
 
-// The sysop's own words from the command line: UTF-8 escaped for HTML, a
-// control byte as a space; what is no UTF-8 is read as CP437, as the BBS's
-// texts are.
+}  // namespace
+
 void AppendHtmlUtf8(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -48,7 +48,8 @@ void AppendHtmlUtf8(std::string& out, std::string_view text) {
     }
   }
 }
-}  // namespace
+
+namespace {}  // namespace
 
 void AppendGrouped(std::string& out, std::int64_t n) {
   char digits[24];
@@ -184,8 +185,14 @@ std::string TitleFromHeader(const std::vector<std::string>& header) {
 
 namespace {
 
-void AppendFileRow(std::string& t, const ListedFile& f) {
-  t += f.is_new ? "<tr class=\"new\"><td class=\"file\">" : "<tr><td class=\"file\">";
+// A new file's row has an id that stays from run to run, for the feed's
+// links (FileKey).
+void AppendFileRow(std::string& t, const ListedFile& f, std::string_view area_name) {
+  if (f.is_new) {
+    t += "<tr class=\"new\" id=\"new-" + FileKey(area_name, f.entry) + "\"><td class=\"file\">";
+  } else {
+    t += "<tr><td class=\"file\">";
+  }
   AppendHtmlText(t, f.entry.FileName.view());
   if (f.is_new) t += " <strong class=\"mark\">new</strong>";
   t += "</td><td class=\"num\">";
@@ -283,7 +290,7 @@ void HtmlSink::Area(const AreaListing& listing) {
          "(bytes)</th><th scope=\"col\">Date</th><th scope=\"col\" class=\"num\">Downloads</th><th "
          "scope=\"col\">Description</th></tr></thead>\n<tbody>\n";
     for (const ListedFile& f : listing.files) {
-      AppendFileRow(t, f);
+      AppendFileRow(t, f, listing.area.AreaName.view());
       Rank(f, listing.number, listing.area.AreaName.view());
       stored_downloads_ += f.entry.Downloads;
       if (t.size() >= kFlushAt) {
@@ -355,9 +362,10 @@ void HtmlSink::TopTen() {
   if (top_.empty()) {
     t += "<p class=\"empty\">No file has been downloaded yet.</p>\n";
   } else {
-    t += ScrollStart("Table of the top 10") + "<table>\n<thead><tr><th scope=\"col\" class=\"num\">Rank</th><th "
-                                           "scope=\"col\">File</th><th scope=\"col\" class=\"num\">Downloads</th><th "
-                                           "scope=\"col\">Area</th></tr></thead>\n<tbody>\n";
+    t += ScrollStart("Table of the top 10") +
+         "<table>\n<thead><tr><th scope=\"col\" class=\"num\">Rank</th><th "
+         "scope=\"col\">File</th><th scope=\"col\" class=\"num\">Downloads</th><th "
+         "scope=\"col\">Area</th></tr></thead>\n<tbody>\n";
     int rank = 0;
     for (const PageTopEntry& e : top_) {
       t += "<tr><td class=\"num\">" + std::to_string(++rank) + "</td><td class=\"file\">" + Html(e.name) +

@@ -66,6 +66,10 @@ class HtmlSink final : public ListSink {
 // with a word in it, frames, shades, colour codes and rules taken out, at
 // most about 70 characters. Empty when no line has a word.
 std::string TitleFromHeader(const std::vector<std::string>& header);
+// The sysop's own words from the command line (a title, an address): UTF-8
+// escaped for HTML and XML, a control byte as a space; what is no UTF-8 is
+// read as CP437, as the BBS's texts are.
+void AppendHtmlUtf8(std::string& out, std::string_view text);
 // The page's style sheet, for the page and its tests.
 std::string_view PageStyle();
 // 1234567 as "1,234,567": long figures read at a glance.

@@ -68,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Installations, PageOf, ::testing::Values("sample", "hos
 TEST_P(PageOf, TheStrictValidatorFindsNothing) {
   const std::string java = Tool("java");
   const std::string vnu = BBS_VNU_JAR;
-  if (java.empty() || vnu.empty())
-    BBS_SKIP_UNPROVIDED("java or vnu-jar is not installed (scripts/install-deps web)");
+  if (java.empty() || vnu.empty()) BBS_SKIP_UNPROVIDED("java or vnu-jar is not installed (scripts/install-deps web)");
   ASSERT_NO_FATAL_FAILURE(Write());
   const auto r = testsupport::RunProgram(
       {{java, "-jar", vnu, "--Werror", "--also-check-css", "--format", "text", page.string()}, {}, {}, "", {}});

@@ -10,6 +10,8 @@ fact a line, for the tests to compare with the installation they made.
   read_exports.py utf8 FILE LIST whether FILE is LIST (FList.txt) in UTF-8, as
                                  Python's own cp437 codec reads it, with control
                                  bytes other than the line ends in caret form
+  read_exports.py atom FILE      the feed, through feedparser: its complaint
+                                 (bozo) if any, its facts, then one entry a line
 """
 import json
 import sys
@@ -156,6 +158,21 @@ def check_utf8(path, list_path):
     print("same text")
 
 
+def show_atom(path):
+    import feedparser
+    feed = feedparser.parse(path)
+    print("bozo", feed.bozo, feed.get("bozo_exception", ""))
+    print("version", feed.version)
+    print("title", feed.feed.title)
+    print("id", feed.feed.id)
+    print("link", feed.feed.get("link", "-"))
+    for e in feed.entries:
+        print("entry", e.id, "|", e.title, "|", e.updated, "|", e.get("link", "-"), "|",
+              e.tags[0].term if e.get("tags") else "-", "|", e.content[0].type, "|",
+              e.content[0].value.replace("\n", "/"))
+
+
 if __name__ == "__main__":
-    commands = {"json": show_json, "html5lib": check_html5lib, "dom": show_dom, "utf8": check_utf8}
+    commands = {"json": show_json, "html5lib": check_html5lib, "dom": show_dom, "utf8": check_utf8,
+                "atom": show_atom}
     commands[sys.argv[1]](*sys.argv[2:])

@@ -69,12 +69,12 @@ void AtomSink::HeaderLine(std::string_view line) { header_.emplace_back(line); }
 void AtomSink::Area(const AreaListing& listing) {
   for (const ListedFile& f : listing.files) {
     if (!f.is_new) continue;
-    files_.push_back(NewFile{FileDayNumber(f.entry.FileDate), FileKey(listing.area.AreaName.view(), f.entry),
-                             std::string(listing.area.AreaName.view()), std::string(f.entry.FileName.view()),
-                             std::string(reinterpret_cast<const char*>(f.entry.FileDate.data()),
-                                         f.entry.FileDate.size()),
-                             std::string(f.entry.Description.view()), std::int64_t{f.entry.SizeBlocks} * 128,
-                             IsoDate(f.entry.FileDate)});
+    files_.push_back(
+        NewFile{FileDayNumber(f.entry.FileDate), FileKey(listing.area.AreaName.view(), f.entry),
+                std::string(listing.area.AreaName.view()), std::string(f.entry.FileName.view()),
+                std::string(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size()),
+                std::string(f.entry.Description.view()), std::int64_t{f.entry.SizeBlocks} * 128,
+                IsoDate(f.entry.FileDate)});
   }
 }
 

@@ -76,12 +76,50 @@ std::string AreaId(std::int64_t number) { return "area-" + common::Decimal(numbe
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 
+// The filter: a search field the script adds to the header, which hides the
+// rows (and the areas left empty) without the words typed in their text.
+// Without the script the page lacks the field and nothing else.
+constexpr std::string_view kFilterScript = R"js(
+(() => {
+  const main = document.getElementById("files"), head = document.querySelector(".page-head");
+  if (!main || !head) return;
+  const form = document.createElement("form");
+  form.className = "filter";
+  form.setAttribute("role", "search");
+  form.innerHTML = '<label for="find">Find a file</label><input id="find" type="search" autocomplete="off" ' +
+    'placeholder="part of a name or a word"><output for="find" aria-live="polite"></output>';
+  form.addEventListener("submit", (e) => e.preventDefault());
+  head.append(form);
+  const input = form.querySelector("input"), said = form.querySelector("output");
+  let rows = null, timer = 0;
+  const run = () => {
+    rows ??= [...main.querySelectorAll("section")].map((s) =>
+      [s, [...s.querySelectorAll("tbody tr")].map((r) => [r, r.textContent.toLowerCase()])]);
+    const words = input.value.toLowerCase().split(/\s+/).filter(Boolean);
+    let shown = 0;
+    for (const [section, list] of rows) {
+      let left = 0;
+      for (const [row, text] of list) {
+        const keep = words.every((w) => text.includes(w));
+        row.hidden = !keep;
+        left += keep;
+      }
+      section.hidden = words.length > 0 && left === 0;
+      shown += left;
+    }
+    said.textContent = words.length ? shown + (shown === 1 ? " file" : " files") : "";
+  };
+  input.addEventListener("input", () => { clearTimeout(timer); timer = setTimeout(run, 120); });
+})();
+)js";
+
 constexpr std::string_view kStyle = R"css(
 :root{color-scheme:light dark;--bg:#f6f7fb;--fg:#1d2230;--muted:#5b6275;--card:#fff;--line:#dde1ea;
 --accent:#1f5fbf;--head:#eef1f8;--new-bg:#fff3c4;--new-fg:#6b4a00;--stripe:#f9fafc}
 @media (prefers-color-scheme:dark){:root{--bg:#11141b;--fg:#e4e7ee;--muted:#9aa3b5;--card:#1a1f29;
 --line:#2c3342;--accent:#7fb0ff;--head:#222938;--new-bg:#4a3b00;--new-fg:#ffe08a;--stripe:#1e2430}}
 *{box-sizing:border-box}
+[hidden]{display:none!important}
 body{margin:0;background:var(--bg);color:var(--fg);font:16px/1.5 system-ui,-apple-system,"Segoe UI",Roboto,sans-serif}
 a{color:var(--accent)}
 .page-head{padding:1.5rem clamp(1rem,4vw,3rem) 1rem;background:var(--card);border-bottom:1px solid var(--line)}
@@ -109,6 +147,11 @@ tr.new td{font-weight:500}
 .empty{color:var(--muted);font-style:italic}
 footer{padding:1rem clamp(1rem,4vw,3rem) 2rem;color:var(--muted);font-size:.9rem}
 .area-name{overflow-wrap:break-word}
+main>section{content-visibility:auto}
+.filter{margin:.75rem 0 0;display:flex;gap:.5rem;flex-wrap:wrap;align-items:center}
+.filter input{font:inherit;padding:.3rem .5rem;min-width:0;flex:1 1 12rem;max-width:24rem;color:var(--fg);
+background:var(--bg);border:1px solid var(--muted);border-radius:6px}
+.filter output{color:var(--muted)}
 @media (max-width:40rem){
 thead th,thead th.num{white-space:normal}
 th,td{padding:.35rem .3rem}
@@ -413,8 +456,9 @@ void HtmlSink::End(const ListTotals& totals, const TopTable& /*top*/) {
   CopySpool();
   t += "</main>\n";
   AppendTotals(t, totals, stored_downloads_);
-  t += "<footer>This file list was created by &quot;" + std::string(kProductLine) +
-       "&quot;.</footer>\n</body>\n</html>\n";
+  t += "<footer>This file list was created by &quot;" + std::string(kProductLine) + "&quot;.</footer>\n<script>";
+  t += kFilterScript;
+  t += "</script>\n</body>\n</html>\n";
   out_.Write(t);
   t.clear();
   out_.Close();

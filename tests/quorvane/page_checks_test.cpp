@@ -128,39 +128,65 @@ TEST_F(PageChecks, ChromiumBuildsTheRowsLinksAndMarksAsTextInReadingOrder) {
   const std::string iso = "20" + yesterday.substr(6, 2) + "-" + yesterday.substr(0, 2) + "-" + yesterday.substr(3, 2);
   const std::string games = "Games & <b>bonus</b> of the month";
   const std::vector<std::string> expected = {
-      "banner|",
-      "banner|Welcome to ^[[1mThe Board^[[0m </pre><b>&amp;</b>",
-      "banner|^\\",
-      "index-link #area-1 Tools & <Utilities>",
-      "row index Tools & <Utilities>|10|4|1",
-      "index-link #area-2 Empty",
-      "row index Empty|0|0|0",
-      "index-link #area-3 " + games,
-      "row index " + games + "|20|1|12",
+      "banner|", "banner|Welcome to ^[[1mThe Board^[[0m </pre><b>&amp;</b>", "banner|^\\",
+      "index-link #area-1 Tools & <Utilities>", "row index Tools & <Utilities>|10|4|1", "index-link #area-2 Empty",
+      "row index Empty|0|0|0", "index-link #area-3 " + games, "row index " + games + "|20|1|12",
       // The counts the records hold, 300 too (which FList.txt shows as 0),
       // under the areas' whole names.
-      "top10-link #area-1 Tools & <Utilities>",
-      "row top10 1|CAF\u00e9.ZIP|300|Tools & <Utilities>",
-      "top10-link #area-3 " + games,
-      "row top10 2|DOOM.ZIP|255|" + games,
-      "top10-link #area-1 Tools & <Utilities>",
-      "row top10 3|HOSTILE.ZIP|42|Tools & <Utilities>",
-      "top10-link #area-1 Tools & <Utilities>",
-      "row top10 4|OLD.ZIP|7|Tools & <Utilities>",
-      "mark area-1",
+      "top10-link #area-1 Tools & <Utilities>", "row top10 1|CAF\u00e9.ZIP|300|Tools & <Utilities>",
+      "top10-link #area-3 " + games, "row top10 2|DOOM.ZIP|255|" + games, "top10-link #area-1 Tools & <Utilities>",
+      "row top10 3|HOSTILE.ZIP|42|Tools & <Utilities>", "top10-link #area-1 Tools & <Utilities>",
+      "row top10 4|OLD.ZIP|7|Tools & <Utilities>", "mark area-1",
       "row area-1 HOSTILE.ZIP new|1,024|" + iso + "|42|<script>alert(1)</script> &amp; \"quoted\"",
       "row area-1 ESC^[[2J.ZP|128|13-45-93|0|bell^G and cr^M here ^\\n^\\\"^\\",
       "row area-1 CAF\u00e9.ZIP|256|1992-02-29|300|Caf\u00e9 \u2591\u2592\u2593 box \u2500",
-      "row area-1 OLD.ZIP|384|02-29-93|7|Plain",
-      "row area-3 DOOM.ZIP|12,800|1993-12-10|255|Doom",
+      "row area-1 OLD.ZIP|384|02-29-93|7|Plain", "row area-3 DOOM.ZIP|12,800|1993-12-10|255|Doom",
+      "inline-script",  // the filter's, which adds its field
   };
   // The rows in the order the document has them, which is the order they
-  // are read in; nothing else (no script, no event handler, nothing fetched).
+  // are read in; nothing else (no script from elsewhere, no event handler,
+  // nothing fetched).
   EXPECT_EQ(lines, expected) << dom.out;
   EXPECT_FALSE(has("code-element script"));
   // Every link leads to an element of the page.
   for (const char* id : {"id=\"area-1\"", "id=\"area-2\"", "id=\"area-3\""})
     EXPECT_NE(browser.out.find(id), std::string::npos) << id;
+}
+
+// The filter inside Chromium: a part of a name or words of a description
+// leave only the rows that hold them all, and the areas with rows left.
+TEST_F(PageChecks, TheFilterLeavesTheRowsWithTheWordsTyped) {
+  const std::string chromium = Tool("chromium");
+  const std::string node = Tool("node");
+  const std::string axe = BBS_AXE_CORE_JS;
+  if (chromium.empty() || node.empty() || axe.empty())
+    BBS_SKIP_UNPROVIDED("chromium, node or axe-core is not installed (scripts/install-deps web)");
+  WritePage();
+  std::vector<std::string> args = {node, (testsupport::SourceDir() / "tests/support/page_in_chromium.js").string(),
+                                   chromium, axe, page.string()};
+  for (const char* words : {"zip", "oo", "café", "<script> quoted", "nothing such", ""}) {
+    args.emplace_back("--find");
+    args.emplace_back(words);
+  }
+  const auto r =
+      testsupport::RunProgram({args, {"HOME=" + dir.path().string(), "TMPDIR=" + dir.path().string()}, {}, "", {}});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  // The same on a phone, whose folded rows must hide as well.
+  std::vector<std::string> desktop, phone;
+  for (const std::string& line : Lines(r.out)) {
+    if (line.starts_with("find dark desktop ")) desktop.push_back(line.substr(18));
+    if (line.starts_with("find dark phone ")) phone.push_back(line.substr(16));
+  }
+  EXPECT_EQ(desktop, phone) << r.out;
+  EXPECT_EQ(desktop, (std::vector<std::string>{
+                         "[zip] rows 4 areas 2 says 4 files",
+                         "[oo] rows 1 areas 1 says 1 file",
+                         "[café] rows 1 areas 1 says 1 file",
+                         "[<script> quoted] rows 1 areas 1 says 1 file",
+                         "[nothing such] rows 0 areas 0 says 0 files",
+                         "[] rows 5 areas 3 says ",
+                     }))
+      << r.out;
 }
 
 // A text browser reads the document in its order, as a screen reader does:

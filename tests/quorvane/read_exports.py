@@ -77,7 +77,9 @@ class Dom(HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
-        if tag in ("script", "iframe", "object", "embed"):
+        if tag == "script" and "src" not in attrs:
+            self.out.append("inline-script")
+        elif tag in ("script", "iframe", "object", "embed"):
             self.out.append("code-element " + tag)
         for name in attrs:
             if name.startswith("on"):

@@ -12,7 +12,10 @@
 // than 12 em, and the page's background colour:
 //   layout light phone scrollers 0 outside 0 narrow 0 background rgb(1, 2, 3)
 //
-//   page_in_chromium.js CHROMIUM AXE_MIN_JS PAGE [--shot PREFIX] [--layout]
+// Each --find WORDS types WORDS into the page's filter field and prints what
+// stays shown: "find VIEW [WORDS] rows N areas M says TEXT".
+//
+//   page_in_chromium.js CHROMIUM AXE_MIN_JS PAGE [--shot PREFIX] [--layout] [--find WORDS]...
 "use strict";
 const { spawn } = require("child_process");
 const fs = require("fs");
@@ -23,6 +26,7 @@ const [chromium, axePath, page, ...options] = process.argv.slice(2);
 const shotAt = options.indexOf("--shot");
 const shotPrefix = shotAt >= 0 ? options[shotAt + 1] : undefined;
 const layout = options.includes("--layout");
+const finds = options.flatMap((word, i) => (word === "--find" ? [options[i + 1]] : []));
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "page-check-"));
 const args = ["--headless", "--disable-gpu", "--no-first-run", "--hide-scrollbars", "--remote-debugging-pipe",
               "--user-data-dir=" + profile, "about:blank"];
@@ -104,6 +108,19 @@ async function main() {
       })()`);
       console.log(`layout ${scheme} ${size} scrollers ${measured[0]} outside ${measured[1]} narrow ${measured[2]}` +
                   ` background ${measured[3]}`);
+    }
+    for (const words of finds) {
+      const shown = await evaluate(s, `(async () => {
+        const input = document.getElementById("find");
+        input.value = ${JSON.stringify(words)};
+        input.dispatchEvent(new Event("input"));
+        await new Promise((r) => setTimeout(r, 400));
+        const visible = (e) => e.getClientRects().length > 0;
+        return [[...document.querySelectorAll("main tbody tr")].filter(visible).length,
+                [...document.querySelectorAll("main > section")].filter(visible).length,
+                document.querySelector(".filter output").textContent];
+      })()`);
+      console.log(`find ${scheme} ${size} [${words}] rows ${shown[0]} areas ${shown[1]} says ${shown[2]}`);
     }
     if (shotPrefix) {
       const { data } = await send("Page.captureScreenshot", { format: "png" }, s);

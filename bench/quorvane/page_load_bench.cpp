@@ -59,11 +59,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "page load bench: needs chromium and node (scripts/install-deps web)\n");
     return 2;
   }
-  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-page-bench", fixtures::ScratchDir::Enter::kNo);
+  const fixtures::ScratchDir scratch(fs::temp_directory_path(), "quorvane-page-bench",
+                                     fixtures::ScratchDir::Enter::kNo);
   const fs::path large = quorvane_bench::MakeInstallation(scratch.path() / "large", areas, per_area);
   const std::string program = quorvane_bench::Quorvane(argv[0]);
-  quorvane_bench::RunShell(
-      "DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO --html files.html --utf8 files.txt >/dev/null", large);
+  quorvane_bench::RunShell("DOSDRIVE_C=\"$PWD/C\" '" + program + "' AUTO --html files.html --utf8 files.txt >/dev/null",
+                           large);
   WritePlainPage(large / "files.txt", large / "plain.html");
   {
     std::string page = Read(large / "files.html");

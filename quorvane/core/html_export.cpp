@@ -24,18 +24,27 @@ std::string Html(std::string_view cp437) {
 
 }  // namespace
 
-void AppendHtmlUtf8(std::string& out, std::string_view text) {
+namespace {
+
+bool IsUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
     const std::size_t size = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool whole = size != 0 && i + size <= text.size();
-    for (std::size_t k = 1; whole && k < size; ++k) whole = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
-    if (!whole) {
-      AppendHtmlText(out, text);
-      return;
-    }
+    if (size == 0 || i + size > text.size()) return false;
+    for (std::size_t k = 1; k < size; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
     i += size;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AppendHtmlUtf8(std::string& out, std::string_view text) {
+  if (!IsUtf8(text)) {
+    AppendHtmlText(out, text);
+    return;
   }
   for (const char ch : text) {
     switch (ch) {
@@ -181,41 +190,55 @@ bool IsWordByte(unsigned char c) {
 
 }  // namespace
 
+namespace {
+
+// Frames, shades and colour codes are drawing, not words: each counts as a
+// space.
+std::string WithoutDrawing(std::string_view line) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == 0x1B && i + 1 < line.size() && line[i + 1] == '[') {
+      i += 2;
+      while (i < line.size() && !(line[i] >= '@' && line[i] <= '~')) ++i;
+      text += ' ';
+    } else if (c < 0x20 || c == 0x7F || (c >= 0xB0 && c <= 0xDF) || c == 0xFE || c == 0xFF) {
+      text += ' ';
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
+bool EndsWords(unsigned char c) {
+  return IsWordByte(c) || c == '.' || c == '!' || c == '?' || c == ')' || c == '"' || c == '\'';
+}
+
+// The words of `text`, runs of rule characters (----, ====, ****) around
+// them and runs of spaces between them taken out; empty without a word.
+std::string Words(const std::string& text) {
+  std::size_t from = 0;
+  while (from < text.size() && !IsWordByte(static_cast<unsigned char>(text[from]))) ++from;
+  std::size_t to = text.size();
+  while (to > from && !EndsWords(static_cast<unsigned char>(text[to - 1]))) --to;
+  std::string words;
+  for (std::size_t i = from; i < to; ++i) {
+    if (text[i] == ' ' && (words.empty() || words.back() == ' ')) continue;
+    words += text[i];
+  }
+  return words;
+}
+
+}  // namespace
+
 std::string TitleFromHeader(const std::vector<std::string>& header) {
   // With " - file list" after them, within the 70 characters a tab or a
   // search result shows.
   constexpr std::size_t kMostShown = 55;
   for (const std::string& line : header) {
-    // Frames, shades and colour codes are drawing, not words: each counts as
-    // a space.
-    std::string text;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const auto c = static_cast<unsigned char>(line[i]);
-      if (c == 0x1B && i + 1 < line.size() && line[i + 1] == '[') {
-        i += 2;
-        while (i < line.size() && !(line[i] >= '@' && line[i] <= '~')) ++i;
-        text += ' ';
-      } else if (c < 0x20 || c == 0x7F || (c >= 0xB0 && c <= 0xDF) || c == 0xFE || c == 0xFF) {
-        text += ' ';
-      } else {
-        text += static_cast<char>(c);
-      }
-    }
-    // Runs of rule characters (----, ====, ****) around the words go too.
-    std::size_t from = 0;
-    while (from < text.size() && !IsWordByte(static_cast<unsigned char>(text[from]))) ++from;
-    if (from == text.size()) continue;
-    std::size_t to = text.size();
-    while (to > from) {
-      const auto c = static_cast<unsigned char>(text[to - 1]);
-      if (IsWordByte(c) || c == '.' || c == '!' || c == '?' || c == ')' || c == '"' || c == '\'') break;
-      --to;
-    }
-    std::string words;
-    for (std::size_t i = from; i < to; ++i) {
-      if (text[i] == ' ' && (words.empty() || words.back() == ' ')) continue;
-      words += text[i];
-    }
+    std::string words = Words(WithoutDrawing(line));
+    if (words.empty()) continue;
     if (words.size() > kMostShown) {
       const std::size_t cut = words.rfind(' ', kMostShown);
       words.resize(cut == std::string::npos || cut < kMostShown / 2 ? kMostShown : cut);

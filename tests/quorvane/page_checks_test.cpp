@@ -197,6 +197,7 @@ TEST_F(PageChecks, ATextBrowserReadsTheIndexAndTopTenBeforeTheFiles) {
   if (w3m.empty()) BBS_SKIP_UNPROVIDED("w3m is not installed (scripts/install-deps web)");
   quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
   std::vector<quorvane_fixtures::FileEntry> files;
+  files.reserve(300);
   for (int i = 0; i < 300; ++i)
     files.push_back({"F" + std::to_string(i) + ".ZIP", "File number " + std::to_string(i), 0, 1, "01-02-93"});
   installation.areas.push_back({"Many files", "MANY", "C:\\BBS\\", 10, files});

@@ -164,8 +164,8 @@ background:var(--bg);border:1px solid var(--muted);border-radius:6px}
 @media (max-width:40rem){
 thead th,thead th.num{white-space:normal}
 th,td{padding:.35rem .3rem}
-.block table{font-size:.9rem}
-.file{white-space:normal;overflow-wrap:anywhere}
+.block table{font-size:.875rem}
+#top10 thead th{overflow-wrap:anywhere}
 .files thead{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}
 .files,.files tbody,.files tr,.files td{display:block}
 .files tr{display:flex;flex-wrap:wrap;gap:0 1rem;padding:.5rem .25rem;border-bottom:1px solid var(--line)}

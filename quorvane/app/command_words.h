@@ -1,5 +1,6 @@
 // The command-line words that ask for exports: --html FILE, --json FILE and
-// --utf8 FILE (also --html=FILE and so on), in any order and combination,
+// --utf8 FILE (also --html=FILE and so on), and --title TEXT for the page,
+// in any order and combination,
 // anywhere among the other words. FILE is a host path. Every other word
 // keeps its meaning (AUTO) or is ignored, as always.
 #pragma once

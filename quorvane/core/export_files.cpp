@@ -44,7 +44,8 @@ std::optional<std::string> ClashWithLists(const ExportFiles& exports, const List
   };
   const std::pair<const std::string*, const char*> asked[] = {{&exports.html, "--html"},
                                                               {&exports.json, "--json"},
-                                                              {&exports.utf8_text, "--utf8"}};
+                                                              {&exports.utf8_text, "--utf8"},
+                                                              {&exports.atom, "--atom"}};
   for (const auto& [list, shown] : lists) {
     const platform::ResolvedPath resolved = platform::ResolveForCreate(list);
     if (resolved.error != 0) continue;  // the run itself reports that list's folder

@@ -1,6 +1,6 @@
 // The extra forms of the lists a run may be asked for on the command line:
-// a web page, a JSON document and FList.txt's text in UTF-8, each to a host
-// file. They are staged with the three lists and replaced together.
+// a web page, a JSON document, FList.txt's text in UTF-8 and the new files
+// as an Atom feed, each to a host file. They are staged with the three lists and replaced together.
 #pragma once
 
 #include <optional>
@@ -16,7 +16,10 @@ struct ExportFiles {
   std::string html;  // host paths; empty: not asked for
   std::string json;
   std::string utf8_text;
-  bool Any() const { return !html.empty() || !json.empty() || !utf8_text.empty(); }
+  std::string atom;        // the new files as a feed
+  std::string page_title;  // --title: the web page's and the feed's; empty: from the header
+  std::string page_url;    // --page-url: where readers find the page, for the feed's links
+  bool Any() const { return !html.empty() || !json.empty() || !utf8_text.empty() || !atom.empty(); }
 };
 
 // The exit code of a command line that cannot be run (sysexits' EX_USAGE,

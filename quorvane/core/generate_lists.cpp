@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/staged_outputs.h"
+#include "quorvane/core/atom_export.h"
 #include "quorvane/core/file_list.h"
 #include "quorvane/core/html_export.h"
 #include "quorvane/core/json_export.h"
@@ -27,8 +28,13 @@ void GenerateLists(const ListSettings& settings, const ExportFiles& exports) {
   std::vector<ListSink*> sinks = {&list};
   std::unique_ptr<HtmlSink> html;
   std::unique_ptr<JsonSink> json;
-  if (!exports.html.empty()) sinks.push_back((html = std::make_unique<HtmlSink>(outputs, exports.html)).get());
+  std::unique_ptr<AtomSink> atom;
+  if (!exports.html.empty())
+    sinks.push_back((html = std::make_unique<HtmlSink>(outputs, exports.html, exports.page_title)).get());
   if (!exports.json.empty()) sinks.push_back((json = std::make_unique<JsonSink>(outputs, exports.json)).get());
+  if (!exports.atom.empty())
+    sinks.push_back(
+        (atom = std::make_unique<AtomSink>(outputs, exports.atom, exports.page_title, exports.page_url)).get());
   WalkAreas(settings, top, sinks);
   WriteTopLists(outputs, settings, top);
   if (auto failure = outputs.Commit()) platform::RunError(std::move(*failure));

@@ -1,9 +1,11 @@
 // The list as one self-contained web page: styles inline, no script, nothing
 // fetched from elsewhere; light and dark as the reader's colour scheme asks.
-// Written as a stream while the areas are walked. The index of the areas
-// can only be complete after the last one, so its rows wait in an unnamed
-// temporary file and the index stands after the areas in the document; the
-// style shows it first.
+// The document stands in the order it is seen and read (a text browser, a
+// screen reader): the header, the index of the areas and the top ten, then
+// the areas. Those two are complete only after the last area, so the areas'
+// sections wait in an unnamed temporary file, written as they are walked,
+// and the page is written at the end. On a phone a file's row folds into
+// lines of its own, so nothing but the header's art scrolls sideways.
 #pragma once
 
 #include <cstdio>
@@ -20,7 +22,9 @@ namespace quorvane {
 class HtmlSink final : public ListSink {
  public:
   // Stages the host file `path` in `outputs`; throws platform::RunFailure.
-  HtmlSink(platform::StagedOutputs& outputs, const std::string& path);
+  // `title` names the page (UTF-8, from the command line); empty: the
+  // header's first line of words, without its frame or colour codes.
+  HtmlSink(platform::StagedOutputs& outputs, const std::string& path, std::string title);
   HtmlSink(const HtmlSink&) = delete;
   HtmlSink& operator=(const HtmlSink&) = delete;
 
@@ -30,23 +34,42 @@ class HtmlSink final : public ListSink {
   void End(const ListTotals& totals, const TopTable& top) override;
 
  private:
-  void StartBody();
-  void PageHeader();
-  void CopyIndexRows();
-  void Spool(const std::string& row);
+  void PageHead();
+  void TopTen();
+  void CopySpool();
+  void Spool(std::string_view text);
+  void Rank(const ListedFile& f, std::int64_t area_number, std::string_view area_name);
+
+  struct PageTopEntry {
+    std::string name, area;  // the area's whole name
+    std::int64_t area_number;
+    std::int16_t stored;  // the count in the file's record
+  };
+  static constexpr std::size_t kTopSlots = 10;
 
   platform::TextOutput out_;
+  std::string title_;
   std::string text_;
+  std::string index_rows_;
+  std::vector<PageTopEntry> top_;
+  std::int64_t stored_downloads_ = 0;
   std::vector<std::string> header_;  // the header file's lines, until the page's head is written
   std::string moment_iso_, moment_shown_;
   int new_file_days_ = 0;
-  bool body_started_ = false;
   struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
-  std::unique_ptr<std::FILE, CloseFile> index_;  // made by Begin; gone with the sink
+  std::unique_ptr<std::FILE, CloseFile> spool_;  // made by Begin; gone with the sink
 };
 
+// The page's title from the board's header lines (CP437): the first line
+// with a word in it, frames, shades, colour codes and rules taken out, at
+// most about 70 characters. Empty when no line has a word.
+std::string TitleFromHeader(const std::vector<std::string>& header);
+// The sysop's own words from the command line (a title, an address): UTF-8
+// escaped for HTML and XML, a control byte as a space; what is no UTF-8 is
+// read as CP437, as the BBS's texts are.
+void AppendHtmlUtf8(std::string& out, std::string_view text);
 // The page's style sheet, for the page and its tests.
 std::string_view PageStyle();
 // 1234567 as "1,234,567": long figures read at a glance.

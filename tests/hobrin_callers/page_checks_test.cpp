@@ -88,13 +88,12 @@ TEST_F(CallersPageChecks, AxeCoreFindsNoViolationLightOrDarkOnADesktopOrAPhone) 
   if (chromium.empty() || node.empty() || axe.empty())
     BBS_SKIP_UNPROVIDED("chromium, node or axe-core is not installed (scripts/install-deps web)");
   WritePage();
-  const auto r =
-      testsupport::RunProgram({{node, (testsupport::SourceDir() / "tests/hobrin_callers/page_in_chromium.js").string(),
-                                chromium, axe, page.string()},
-                               {"HOME=" + dir.path().string(), "TMPDIR=" + dir.path().string()},
-                               {},
-                               "",
-                               {}});
+  const auto r = testsupport::RunProgram(
+      {{node, (testsupport::SourceDir() / "tests/support/page_in_chromium.js").string(), chromium, axe, page.string()},
+       {"HOME=" + dir.path().string(), "TMPDIR=" + dir.path().string()},
+       {},
+       "",
+       {}});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "view light desktop violations 0 overflow 0\n"
                    "view dark desktop violations 0 overflow 0\n"

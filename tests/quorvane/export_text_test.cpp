@@ -95,21 +95,23 @@ TEST(Moment, IsoWithTheZonesOffset) {
 
 namespace {
 
-// The page's title is the header's first line with text in it, trimmed and
+// The page's title is the sysop's --title, or else the header's first line
+// with a word in it, its frame, shades, colour codes and rules taken out,
 // escaped as every other text of the page is: an "&" left bare would turn
 // "&amp;" in a header into "&" in the browser's tab.
 struct TitleCase {
   std::vector<std::string> header;
+  std::string given;  // --title
   std::string title;
 };
 
 class PageTitle : public ::testing::TestWithParam<TitleCase> {};
 
-TEST_P(PageTitle, IsTheFirstHeaderLineWithTextEscaped) {
+TEST_P(PageTitle, IsTheSysopsOrTheHeadersFirstWordsEscaped) {
   fixtures::ScratchDir dir;
   platform::StagedOutputs outputs;
   {
-    quorvane::HtmlSink page(outputs, (dir / "page.html").string());
+    quorvane::HtmlSink page(outputs, (dir / "page.html").string(), GetParam().given);
     page.Begin(quorvane::RunMoment{{{2026, 12, 25, 5}, {3, 15, 7, 0}, 1798168507}, 0, 7});
     for (const std::string& line : GetParam().header) page.HeaderLine(line);
     page.End(quorvane::ListTotals{}, quorvane::TopTable{});
@@ -125,9 +127,22 @@ TEST_P(PageTitle, IsTheFirstHeaderLineWithTextEscaped) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, PageTitle,
     ::testing::Values(
-        TitleCase{{}, "File list"}, TitleCase{{"", " \t "}, "File list"},
+        TitleCase{{}, "", "File list"}, TitleCase{{"", " \t "}, "", "File list"},
         TitleCase{{"", "  Tom & Jerry's <b>&amp;</b> \"BBS\"\t"},
+                  "",
                   "Tom &amp; Jerry&#39;s &lt;b&gt;&amp;amp;&lt;/b&gt; &quot;BBS&quot; \xE2\x80\x94 file list"},
-        TitleCase{{"\x1b[1mCaf\x82", "second"}, "^[[1mCaf\xC3\xA9 \xE2\x80\x94 file list"}));
+        TitleCase{{"\x1b[1;33mCaf\x82\x1b[0m", "second"}, "", "Caf\xC3\xA9 \xE2\x80\x94 file list"},
+        // A frame of box art: the words inside it.
+        TitleCase{{"\xC9\xCD\xCD\xCD\xBB", "\xBA  The  Board \xB0\xB1 BBS  \xBA", "\xC8\xCD\xCD\xCD\xBC"},
+                  "",
+                  "The Board BBS \xE2\x80\x94 file list"},
+        TitleCase{{"=====", "-=*=- Files! -=*=-"}, "", "Files! \xE2\x80\x94 file list"},
+        TitleCase{{"\xDB\xDB\xDB", "*** ***"}, "", "File list"},
+        TitleCase{{std::string(40, 'a') + " " + std::string(40, 'b')},
+                  "",
+                  std::string(40, 'a') + "... \xE2\x80\x94 file list"},
+        // The sysop's words as given, in UTF-8 (or CP437 where they are none).
+        TitleCase{{"\xC9\xCD\xBB"}, "Caf\xC3\xA9 <BBS> & \"files\"", "Caf\xC3\xA9 &lt;BBS&gt; &amp; &quot;files&quot;"},
+        TitleCase{{}, "Caf\x82\tBBS", "Caf\xC3\xA9^IBBS"}));
 
 }  // namespace

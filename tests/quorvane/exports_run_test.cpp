@@ -28,8 +28,14 @@ class ExportsRun : public QuorvaneRun {
     std::filesystem::create_directories(dir / "www");
   }
   std::vector<std::string> AllWords() const {
-    return {"AUTO",   "--html",      (dir / "www/list.html").string(), "--json=" + (dir / "www/list.json").string(),
-            "--utf8", "www/list.txt"};
+    return {"AUTO",
+            "--html",
+            (dir / "www/list.html").string(),
+            "--json=" + (dir / "www/list.json").string(),
+            "--utf8",
+            "www/list.txt",
+            "--atom",
+            "www/new.xml"};
   }
   void PlantYesterdaysExports() {
     std::filesystem::create_directories(dir / "www");
@@ -282,6 +288,101 @@ TEST_F(QuorvaneRun, EachListingIsOpenedAndClosedOnce) {
                      testsupport::FaultEnvironment({{"close", "FILES.DIR", 1, "EIO"}}));
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(Read("FList.txt").find("    2 files in 0    KB"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The feed through Debian's feedparser: no complaint, Atom 1.0, one entry a
+// new file, the newest first, every text as text; each entry links to its
+// row of the page, and keeps its id when the next run adds a newer file.
+class FeedRun : public ExportsRun {
+ protected:
+  quorvane_fixtures::Installation board;
+
+  void SetUpBoard(int newest_days_ago) {
+    board = quorvane_fixtures::BoardUnderCBbs();
+    board.header_text = "\xC9\xCD\xCD\xBB\r\n\xBA The Board \xBA\r\n";
+    exports_test::AddHostileAreas(board);
+    board.areas.back().files.push_back(
+        {"NEWEST.ZIP", "Just in", 0, 4, quorvane_fixtures::DateDaysAgo(newest_days_ago)});
+    board.areas.back().files.push_back({"WEEK.ZIP", "Older", 0, 4, quorvane_fixtures::DateDaysAgo(3)});
+    Install(board);
+    std::filesystem::create_directories(dir / "www");
+  }
+
+  std::vector<std::string> Entries() {
+    const auto feed = ReadExport("atom", dir / "www/new.xml");
+    EXPECT_EQ(feed.exit_code, 0) << feed.err;
+    std::vector<std::string> entries;
+    for (const std::string& line : Lines(feed.out))
+      if (line.starts_with("entry ")) entries.push_back(line);
+    return entries;
+  }
+};
+
+TEST_F(FeedRun, FeedparserReadsTheNewFilesNewestFirstLinkedToThePage) {
+  SetUpBoard(0);
+  const auto r = Run({"AUTO", "--html", "www/list.html", "--atom", "www/new.xml", "--page-url",
+                      "https://bbs.example/files/list.html?a=1&b=2"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const auto feed = ReadExport("atom", dir / "www/new.xml");
+  ASSERT_EQ(feed.exit_code, 0) << feed.err;
+  const std::vector<std::string> lines = Lines(feed.out);
+  ASSERT_GE(lines.size(), 5U) << feed.out;
+  EXPECT_EQ(lines[0], "bozo False ") << feed.out;
+  EXPECT_EQ(lines[1], "version atom10");
+  EXPECT_EQ(lines[2], "title The Board \u2014 new files");
+  EXPECT_TRUE(lines[3].starts_with("id urn:uuid:")) << lines[3];
+  EXPECT_EQ(lines[4], "link https://bbs.example/files/list.html?a=1&b=2");
+  const std::string page = fixtures::ReadFile(dir / "www/list.html");
+  std::vector<std::string> seen;
+  for (std::size_t i = 5; i < lines.size(); ++i) {
+    // "entry ID | TITLE | UPDATED | LINK | AREA | TYPE | CONTENT"
+    std::vector<std::string> fields;
+    for (std::size_t from = 6, bar; from <= lines[i].size(); from = bar + 3) {
+      bar = lines[i].find(" | ", from);
+      if (bar == std::string::npos) bar = lines[i].size();
+      fields.push_back(lines[i].substr(from, bar - from));
+    }
+    ASSERT_EQ(fields.size(), 7U) << lines[i];
+    seen.push_back(fields[1] + "|" + fields[2].substr(0, 10) + "|" + fields[4] + "|" + fields[5] + "|" + fields[6]);
+    // The link leads to the row of that file in the page.
+    const std::string prefix = "https://bbs.example/files/list.html?a=1&b=2#";
+    ASSERT_TRUE(fields[3].starts_with(prefix)) << fields[3];
+    EXPECT_NE(page.find("id=\"" + fields[3].substr(prefix.size()) + "\""), std::string::npos) << fields[3];
+  }
+  const auto iso = [](int days) {
+    const std::string d = quorvane_fixtures::DateDaysAgo(days);
+    return "20" + d.substr(6, 2) + "-" + d.substr(0, 2) + "-" + d.substr(3, 2);
+  };
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "NEWEST.ZIP in Games|" + iso(0) +
+                          "|Games|text/plain|Area: Games/Size: 512 bytes/Date: " + iso(0) + "//Just in",
+                      "HOSTILE.ZIP in Tools & <Utilities>|" + iso(1) +
+                          "|Tools & <Utilities>|text/plain|Area: Tools & <Utilities>/Size: 1,024 bytes/Date: " +
+                          iso(1) + "//<script>alert(1)</script> &amp; \"quoted\"",
+                      "WEEK.ZIP in Games|" + iso(3) + "|Games|text/plain|Area: Games/Size: 512 bytes/Date: " + iso(3) +
+                          "//Older",
+                  }))
+      << feed.out;
+}
+
+TEST_F(FeedRun, AnEntryKeepsItsIdFromRunToRun) {
+  SetUpBoard(2);
+  ASSERT_EQ(Run({"AUTO", "--atom", "www/new.xml"}).exit_code, 0);
+  const std::vector<std::string> before = Entries();
+  ASSERT_EQ(before.size(), 3U);
+  // A newer upload; the rest stay as they were.
+  board.areas.front().files.push_back({"TODAY.ZIP", "Today's", 0, 1, quorvane_fixtures::DateDaysAgo(0)});
+  Install(board);
+  ASSERT_EQ(Run({"AUTO", "--atom", "www/new.xml"}).exit_code, 0);
+  const std::vector<std::string> after = Entries();
+  ASSERT_EQ(after.size(), 4U);
+  EXPECT_NE(after[0].find("TODAY.ZIP"), std::string::npos) << after[0];
+  EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()), before);
+  EXPECT_NE(after[0].substr(0, 50), before[0].substr(0, 50));  // its own id
 }
 
 }  // namespace

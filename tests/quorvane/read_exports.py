@@ -10,6 +10,8 @@ fact a line, for the tests to compare with the installation they made.
   read_exports.py utf8 FILE LIST whether FILE is LIST (FList.txt) in UTF-8, as
                                  Python's own cp437 codec reads it, with control
                                  bytes other than the line ends in caret form
+  read_exports.py atom FILE      the feed, through feedparser: its complaint
+                                 (bozo) if any, its facts, then one entry a line
 """
 import json
 import sys
@@ -77,20 +79,22 @@ class Dom(HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
-        if tag in ("script", "iframe", "object", "embed"):
+        if tag == "script" and "src" not in attrs:
+            self.out.append("inline-script")
+        elif tag in ("script", "iframe", "object", "embed"):
             self.out.append("code-element " + tag)
         for name in attrs:
             if name.startswith("on"):
                 self.out.append("code-attribute " + name)
         if tag in ("link", "img") or (tag == "a" and attrs.get("href", "#").split(":")[0] in ("http", "https")):
             self.out.append("fetches " + tag)
-        if tag == "section" and attrs.get("id", "").startswith("area-"):
+        if tag == "section" and (attrs.get("id", "").startswith("area-") or attrs.get("id") == "top10"):
             self.section = attrs["id"]
         if tag == "tr" and (self.section or self.inside("nav", id="index")):
             self.cells = []
         if tag in ("td", "th") and self.cells is not None:
             self.text = ""
-        if tag == "a" and self.inside("nav", id="index"):
+        if tag == "a" and (self.inside("nav", id="index") or self.section == "top10"):
             self.link = [attrs.get("href"), ""]
         if tag == "pre" and "banner" in attrs.get("class", "").split():
             self.banner = ""
@@ -113,7 +117,8 @@ class Dom(HTMLParser):
                 self.out.append("row " + where + " " + "|".join(self.cells))
             self.cells = None
         if tag == "a" and self.link is not None:
-            self.out.append("index-link " + self.link[0] + " " + self.link[1])
+            where = "top10-link " if self.section == "top10" else "index-link "
+            self.out.append(where + self.link[0] + " " + self.link[1])
             self.link = None
         if tag == "section":
             self.section = None
@@ -157,6 +162,21 @@ def check_utf8(path, list_path):
     print("same text")
 
 
+def show_atom(path):
+    import feedparser
+    feed = feedparser.parse(path)
+    print("bozo", feed.bozo, feed.get("bozo_exception", ""))
+    print("version", feed.version)
+    print("title", feed.feed.title)
+    print("id", feed.feed.id)
+    print("link", feed.feed.get("link", "-"))
+    for e in feed.entries:
+        print("entry", e.id, "|", e.title, "|", e.updated, "|", e.get("link", "-"), "|",
+              e.tags[0].term if e.get("tags") else "-", "|", e.content[0].type, "|",
+              e.content[0].value.replace("\n", "/"))
+
+
 if __name__ == "__main__":
-    commands = {"json": show_json, "html5lib": check_html5lib, "dom": show_dom, "utf8": check_utf8}
+    commands = {"json": show_json, "html5lib": check_html5lib, "dom": show_dom, "utf8": check_utf8,
+                "atom": show_atom}
     commands[sys.argv[1]](*sys.argv[2:])

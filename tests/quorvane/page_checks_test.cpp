@@ -98,16 +98,17 @@ TEST_F(PageChecks, TidyFindsNothingToSay) {
   EXPECT_EQ(r.err, "");
 }
 
-// html5lib's tree: the title as the header's first line with text names it,
-// its markup shown as text, and the header text line by line, its empty
-// first line too.
+// html5lib's tree: the title as the words of the header's first line with
+// text (its colour codes and the rule characters around it taken out), its
+// markup shown as text, and the header text line by line, its empty first
+// line too.
 TEST_F(PageChecks, Html5libParsesItStrictly) {
   const auto probe = testsupport::RunProgram({{exports_test::Python(), "-c", "import html5lib"}, {}, {}, "", {}});
   if (probe.exit_code != 0) BBS_SKIP_UNPROVIDED("python3-html5lib is not installed (scripts/install-deps web)");
   WritePage();
   const auto r = ReadExport("html5lib", page);
   EXPECT_EQ(r.out, "valid\n"
-                   "title|Welcome to ^[[1mThe Board^[[0m </pre><b>&amp;</b> \u2014 file list\n"
+                   "title|Welcome to The Board </pre><b>&amp;</b \u2014 file list\n"
                    "banner|\n"
                    "banner|Welcome to ^[[1mThe Board^[[0m </pre><b>&amp;</b>\n"
                    "banner|^\\\n")

@@ -77,6 +77,7 @@ void JsonSink::File(const ListedFile& f) {
 
 void JsonSink::Area(const AreaListing& listing) {
   StartAreas();
+  area_names_.emplace_back(listing.area.AreaName.view());
   json_.OpenObject();
   json_.Key("number");
   json_.Number(listing.number);
@@ -118,7 +119,8 @@ void JsonSink::End(const ListTotals& totals, const TopTable& top) {
     json_.Key("name");
     json_.String(e.Name.view());
     json_.Key("area");
-    json_.String(e.Area.view());
+    const bool known = e.area_number >= 1 && e.area_number <= static_cast<std::int64_t>(area_names_.size());
+    json_.String(known ? std::string_view(area_names_[static_cast<std::size_t>(e.area_number - 1)]) : e.Area.view());
     json_.Key("downloads");
     json_.Number(e.Downloads);
     json_.Close();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/staged_outputs.h"
 #include "platform/text_file.h"
@@ -29,6 +30,8 @@ class JsonSink final : public ListSink {
   std::string text_;  // written out area by area, and within a long one
   JsonWriter json_{text_};
   bool areas_open_ = false;
+  // Each area's whole name by its number less one, for the top ten.
+  std::vector<std::string> area_names_;
 };
 
 }  // namespace quorvane

@@ -91,7 +91,7 @@ void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* 
     const std::int64_t size_blocks = ReadArea(area, number, moment, files);
     // Ranked in listing order, before any output shows the area.
     for (const ListedFile& f : files) {
-      RankFile(top, f.downloads, f.entry.FileName.view(), area.AreaName.view());
+      RankFile(top, f.downloads, f.entry.FileName.view(), area.AreaName.view(), number + 1);
       totals.downloads += f.downloads;
       totals.new_files += f.is_new ? 1 : 0;
     }

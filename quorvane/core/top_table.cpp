@@ -11,7 +11,8 @@ void ResetTopTable(TopTable& table) {
   table.filled = 0;
 }
 
-void RankFile(TopTable& table, std::int16_t downloads, std::string_view file_name, std::string_view area_name) {
+void RankFile(TopTable& table, std::int16_t downloads, std::string_view file_name, std::string_view area_name,
+              std::int64_t area_number) {
   // The slots run from most to fewest downloads (empty ones hold 0), so a
   // file that does not beat the last slot beats none: most files stop here.
   if (downloads <= 0 || table[TopTable::kSlots - 1].Downloads >= downloads) return;
@@ -23,6 +24,7 @@ void RankFile(TopTable& table, std::int16_t downloads, std::string_view file_nam
   table[p].Name = file_name;
   table[p].Area = area_name;
   table[p].Downloads = downloads;
+  table[p].area_number = area_number;
 }
 
 }  // namespace quorvane

@@ -15,6 +15,10 @@ struct TopEntry {
   common::ShortString<12> Name;
   common::ShortString<26> Area;
   std::int16_t Downloads = 0;
+  // The area's place in FBOARDS.DAT (from 1; 0 unknown), so that the forms
+  // that show the area's whole name can find it: Area holds what TOP10.MSG
+  // has room for.
+  std::int64_t area_number = 0;
 };
 
 // The table counts its filled slots itself: a file may well be named " ",
@@ -33,6 +37,7 @@ struct TopTable {
 void ResetTopTable(TopTable& table);
 // Enters a file into `table` when its count beats a slot; among equal counts
 // the file listed earlier stays ahead.
-void RankFile(TopTable& table, std::int16_t downloads, std::string_view file_name, std::string_view area_name);
+void RankFile(TopTable& table, std::int16_t downloads, std::string_view file_name, std::string_view area_name,
+              std::int64_t area_number = 0);
 
 }  // namespace quorvane

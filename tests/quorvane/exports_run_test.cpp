@@ -19,11 +19,12 @@ class ExportsRun : public QuorvaneRun {
   void SetUp() override {
     if (exports_test::Tool("python3").empty()) BBS_SKIP_UNPROVIDED("Debian's python3 is not installed");
   }
-  void InstallHostileBoard() {
+  void InstallHostileBoard(const std::string& games_name = "Games") {
     quorvane_fixtures::Installation installation = quorvane_fixtures::BoardUnderCBbs();
     installation.header_text =
         "\r\nWelcome to \x1b[1mThe Board\x1b[0m <b>&amp;</b>\r\n\xC9\xCD\xCD\xBB caf\x82\r\n\x1c\r\n";
     exports_test::AddHostileAreas(installation);
+    installation.areas.back().name = games_name;
     Install(installation);
     std::filesystem::create_directories(dir / "www");
   }
@@ -45,8 +46,11 @@ class ExportsRun : public QuorvaneRun {
   }
 };
 
+// The top ten is TOP10.MSG's table, but under the area's whole name, where
+// TOP10.MSG has room for 26 characters.
 TEST_F(ExportsRun, TheJsonDocumentHoldsEveryAreaFileTopEntryAndTotal) {
-  InstallHostileBoard();
+  const std::string games = "Games of the month, shareware and more";
+  InstallHostileBoard(games);
   PlantYesterdaysExports();
   const auto r = Run(AllWords());
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -74,14 +78,16 @@ TEST_F(ExportsRun, TheJsonDocumentHoldsEveryAreaFileTopEntryAndTotal) {
       "file|CAF\u00e9.ZIP|256|256|02-29-92|1992-02-29|0|300|old|Caf\u00e9 \u2591\u2592\u2593 box \u2500",
       "file|OLD.ZIP|384|384|02-29-93|None|7|7|old|Plain",
       "area|2|Empty|0|0|0|0",
-      "area|3|Games|20|1|12800|12",
+      "area|3|" + games + "|20|1|12800|12",
       "file|DOOM.ZIP|12800|12800|12-10-93|1993-12-10|255|255|old|Doom",
-      "top|1|DOOM.ZIP|Games|255",
+      "top|1|DOOM.ZIP|" + games + "|255",
       "top|2|HOSTILE.ZIP|Tools & <Utilities>|42",
       "top|3|OLD.ZIP|Tools & <Utilities>|7",
       "totals|3|5|14592|14|304|1",
   };
   EXPECT_EQ(rest, expected) << json.out;
+  EXPECT_NE(Read("C:\\BBS\\TOP10.MSG").find(games.substr(0, 26) + std::string(14, ' ') + "\xB3"), std::string::npos)
+      << "TOP10.MSG cuts the name to its column";
 }
 
 TEST_F(ExportsRun, TheUtf8TextIsFListTxtThroughTheCp437TableWithControlBytesShownSafely) {

@@ -7,48 +7,11 @@
 //
 //   page_load.js CHROMIUM ROUNDS PAGE...
 "use strict";
-const { spawn } = require("child_process");
-const fs = require("fs");
-const os = require("os");
 const path = require("path");
+const { startChromium } = require("../../tests/support/devtools_pipe.js");
 
 const [chromium, rounds, ...pages] = process.argv.slice(2);
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "page-load-"));
-const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--remote-debugging-pipe",
-              "--user-data-dir=" + profile, "about:blank"];
-if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // root has no sandbox to enter
-const browser = spawn(chromium, args, { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
-
-let nextId = 1;
-const waiting = new Map();
-let pending = Buffer.alloc(0);
-browser.stdio[4].on("data", (chunk) => {
-  pending = Buffer.concat([pending, chunk]);
-  for (let end; (end = pending.indexOf(0)) >= 0;) {
-    const message = JSON.parse(pending.subarray(0, end).toString("utf8"));
-    pending = pending.subarray(end + 1);
-    const w = message.id && waiting.get(message.id);
-    if (!w) continue;
-    waiting.delete(message.id);
-    if (message.error) w.reject(new Error(JSON.stringify(message.error)));
-    else w.resolve(message.result);
-  }
-});
-
-function send(method, params = {}, sessionId = undefined) {
-  const id = nextId++;
-  const message = { id, method, params };
-  if (sessionId) message.sessionId = sessionId;
-  browser.stdio[3].write(JSON.stringify(message) + "\0");
-  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
-}
-
-async function evaluate(session, expression) {
-  const r = await send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true }, session);
-  if (r.exceptionDetails) throw new Error("in the page: " + JSON.stringify(r.exceptionDetails));
-  return r.result.value;
-}
+const { send, evaluate, runToEnd } = startChromium(chromium, "page load");
 
 async function load(session, page) {
   await send("Page.navigate", { url: "about:blank" }, session);
@@ -71,15 +34,4 @@ async function main() {
   }
 }
 
-function finish(code) {
-  browser.once("exit", () => {
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
-    process.exit(code);
-  });
-  browser.kill();
-}
-
-main().then(() => finish(0), (e) => {
-  console.error("page load: " + e.message);
-  finish(2);
-});
+runToEnd(main().then(() => 0));

@@ -17,53 +17,16 @@
 //
 //   page_in_chromium.js CHROMIUM AXE_MIN_JS PAGE [--shot PREFIX] [--layout] [--find WORDS]...
 "use strict";
-const { spawn } = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
+const { startChromium } = require("./devtools_pipe.js");
 
 const [chromium, axePath, page, ...options] = process.argv.slice(2);
 const shotAt = options.indexOf("--shot");
 const shotPrefix = shotAt >= 0 ? options[shotAt + 1] : undefined;
 const layout = options.includes("--layout");
 const finds = options.flatMap((word, i) => (word === "--find" ? [options[i + 1]] : []));
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "page-check-"));
-const args = ["--headless", "--disable-gpu", "--no-first-run", "--hide-scrollbars", "--remote-debugging-pipe",
-              "--user-data-dir=" + profile, "about:blank"];
-if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // root has no sandbox to enter
-const browser = spawn(chromium, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
-let stderr = "";
-browser.stderr.on("data", (d) => { stderr += d; });
-
-let nextId = 1;
-const waiting = new Map();
-let pending = Buffer.alloc(0);
-browser.stdio[4].on("data", (chunk) => {
-  pending = Buffer.concat([pending, chunk]);
-  for (let end; (end = pending.indexOf(0)) >= 0;) {
-    const message = JSON.parse(pending.subarray(0, end).toString("utf8"));
-    pending = pending.subarray(end + 1);
-    const w = message.id && waiting.get(message.id);
-    if (!w) continue;
-    waiting.delete(message.id);
-    if (message.error) w.reject(new Error(JSON.stringify(message.error)));
-    else w.resolve(message.result);
-  }
-});
-
-function send(method, params = {}, sessionId = undefined) {
-  const id = nextId++;
-  const message = { id, method, params };
-  if (sessionId) message.sessionId = sessionId;
-  browser.stdio[3].write(JSON.stringify(message) + "\0");
-  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
-}
-
-async function evaluate(session, expression) {
-  const r = await send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true }, session);
-  if (r.exceptionDetails) throw new Error("in the page: " + JSON.stringify(r.exceptionDetails));
-  return r.result.value;
-}
+const { send, evaluate, runToEnd } = startChromium(chromium, "page check", ["--hide-scrollbars"]);
 
 async function main() {
   const axe = fs.readFileSync(axePath, "utf8");
@@ -131,22 +94,4 @@ async function main() {
   return failed ? 1 : 0;
 }
 
-// The profile goes once the browser has let go of it.
-function finish(code) {
-  browser.once("exit", () => {
-    // The browser's helpers may still be writing as it goes; what they leave
-    // is in TMPDIR, which the caller removes.
-    try {
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
-    } catch (e) {
-      console.error("page check: the profile stays in " + profile + ": " + e.code);
-    }
-    process.exit(code);
-  });
-  browser.kill();
-}
-
-main().then(finish, (e) => {
-  console.error("page check: " + e.message + "\n" + stderr);
-  finish(2);
-});
+runToEnd(main());

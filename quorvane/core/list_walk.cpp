@@ -1,6 +1,8 @@
 #include "quorvane/core/list_walk.h"
 
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
@@ -10,6 +12,7 @@
 #include "quorvane/core/generate_lists.h"
 #include "quorvane/core/list_settings.h"
 #include "quorvane/core/new_file_rule.h"
+#include "quorvane/core/sink_threads.h"
 
 namespace quorvane {
 namespace {
@@ -24,20 +27,27 @@ RunMoment MomentNow(std::uint8_t new_file_days) {
           new_file_days};
 }
 
-void CopyHeader(const std::string& name, std::span<ListSink* const> sinks) {
+// The header's lines go to the sinks together (the text is bounded); those
+// read before a failed read still reach them first, as the walk's order has it.
+void CopyHeader(const std::string& name, SinkThreads& outputs) {
   if (name.empty()) return;  // no header configured
   platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
   platform::TextInput header;
   if (const auto failure = OpenHeader(header, name)) StopFileNotFound(name, failure->reason);
-  while (!header.AtEnd()) {
-    const std::string line = ReadHeaderLine(header);
-    for (ListSink* sink : sinks) sink->HeaderLine(line);
+  std::vector<std::string> lines;
+  try {
+    while (!header.AtEnd()) lines.push_back(ReadHeaderLine(header));
+    header.Close();
+  } catch (...) {
+    outputs.HeaderLines(std::move(lines));
+    throw;
   }
-  header.Close();
+  outputs.HeaderLines(std::move(lines));
 }
 
 // Reads the area's files after record 0 (which describes the listing
-// itself) into `files`, whose room is kept from area to area.
+// itself) onto the end of `files`, whose room is kept from batch to batch;
+// returns the sum of their sizes.
 std::int64_t ReadArea(const AreaRecord& area, std::int64_t record_number, const RunMoment& moment,
                       std::vector<ListedFile>& files) {
   const std::string dir_name = ListingName(area);
@@ -45,7 +55,6 @@ std::int64_t ReadArea(const AreaRecord& area, std::int64_t record_number, const 
                           "AreaPath or DirName of FBOARDS.DAT record " + std::to_string(record_number));
   platform::RecordFile dir;
   OpenOrStop(dir, dir_name, dir_name, common::RecordSize<DirEntry>());
-  files.clear();
   DirEntry listing_record;
   ReadRecord(dir, listing_record);
   std::int64_t size_blocks = 0;
@@ -61,6 +70,47 @@ std::int64_t ReadArea(const AreaRecord& area, std::int64_t record_number, const 
   return size_blocks;
 }
 
+// Every area of FBOARDS.DAT, ranked and counted, handed over a batch at a
+// time; the areas read before a failure still reach the sinks first.
+void WalkTable(const ListSettings& settings, const RunMoment& moment, TopTable& top, ListTotals& totals,
+               SinkThreads& outputs) {
+  const std::string boards = settings.BoardsPath.str();
+  platform::RefuseNulName(boards, platform::IoOperation::kOpen, "the setting BoardsPath");
+  platform::RecordFile table;
+  OpenOrStop(table, BoardsTableName(boards), BoardsTableShownName(boards), common::RecordSize<AreaRecord>());
+  AreaBatch* batch = &outputs.NextBatch();
+  try {
+    for (std::int64_t number = 0; !table.Eof(); ++number) {
+      if (batch->Full()) {
+        outputs.PostBatch();
+        batch = &outputs.NextBatch();
+      }
+      AreaRecord area;
+      ReadRecord(table, area);
+      const std::size_t first = batch->files.size();
+      const std::int64_t size_blocks = ReadArea(area, number, moment, batch->files);
+      const std::span<const ListedFile> files(batch->files.data() + first, batch->files.size() - first);
+      // Ranked in listing order, before any output shows the area.
+      for (const ListedFile& f : files) {
+        RankFile(top, f.downloads, f.entry.FileName.view(), area.AreaName.view(), number + 1);
+        totals.downloads += f.downloads;
+        totals.new_files += f.is_new ? 1 : 0;
+      }
+      ++totals.areas;
+      totals.files += static_cast<std::int64_t>(files.size());
+      totals.size_blocks += size_blocks;
+      batch->areas.push_back({area, number + 1, first, files.size(), size_blocks});
+    }
+    table.Close();
+  } catch (const SinkThreads::OutputStopped&) {
+    throw;
+  } catch (...) {
+    outputs.PostBatch();
+    throw;
+  }
+  outputs.PostBatch();
+}
+
 }  // namespace
 
 std::optional<platform::Failure> OpenHeader(platform::TextInput& header, std::string_view name) {
@@ -74,35 +124,19 @@ std::optional<platform::Failure> OpenHeader(platform::TextInput& header, std::st
 
 std::string ReadHeaderLine(platform::TextInput& header) { return header.ReadLine(kHeaderLineChars); }
 
-void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks) {
+void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks,
+               SinkCalls calls) {
   const RunMoment moment = MomentNow(settings.NewFileDays);
-  for (ListSink* sink : sinks) sink->Begin(moment);
-  CopyHeader(settings.HeaderFile.str(), sinks);
-
-  const std::string boards = settings.BoardsPath.str();
-  platform::RefuseNulName(boards, platform::IoOperation::kOpen, "the setting BoardsPath");
-  platform::RecordFile table;
-  OpenOrStop(table, BoardsTableName(boards), BoardsTableShownName(boards), common::RecordSize<AreaRecord>());
-  AreaRecord area;
-  std::vector<ListedFile> files;
+  SinkThreads outputs(sinks, moment, calls);
   ListTotals totals;
-  for (std::int64_t number = 0; !table.Eof(); ++number) {
-    ReadRecord(table, area);
-    const std::int64_t size_blocks = ReadArea(area, number, moment, files);
-    // Ranked in listing order, before any output shows the area.
-    for (const ListedFile& f : files) {
-      RankFile(top, f.downloads, f.entry.FileName.view(), area.AreaName.view(), number + 1);
-      totals.downloads += f.downloads;
-      totals.new_files += f.is_new ? 1 : 0;
-    }
-    ++totals.areas;
-    totals.files += static_cast<std::int64_t>(files.size());
-    totals.size_blocks += size_blocks;
-    const AreaListing listing{area, number + 1, files, size_blocks};
-    for (ListSink* sink : sinks) sink->Area(listing);
+  std::exception_ptr stopped;
+  try {
+    CopyHeader(settings.HeaderFile.str(), outputs);
+    WalkTable(settings, moment, top, totals, outputs);
+  } catch (...) {
+    stopped = std::current_exception();
   }
-  table.Close();
-  for (ListSink* sink : sinks) sink->End(totals, top);
+  outputs.Finish(stopped, totals, top);
 }
 
 }  // namespace quorvane

@@ -77,10 +77,15 @@ class ListSink {
   virtual void End(const ListTotals& totals, const TopTable& top) = 0;
 };
 
+// How the walk calls its sinks: each on a thread of its own (sink_threads.h),
+// or all in turn on the walk's; the bytes and the failures are the same.
+enum class SinkCalls { kOnThreads, kInTurn };
+
 // Reads the inputs `settings` name and hands them to `sinks`, ranking every
 // file into `top` (RankFile) before the sinks see its area. Throws
 // FileNotFound for an input that cannot be opened, platform::RunFailure for
-// a failed read.
-void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks);
+// a failed read, or what a sink threw.
+void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks,
+               SinkCalls calls = SinkCalls::kOnThreads);
 
 }  // namespace quorvane

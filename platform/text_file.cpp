@@ -119,16 +119,23 @@ void TextInput::Close(std::source_location where) {
 }
 
 TextOutput::~TextOutput() {
+  writeback_.reset();  // its call ends before the descriptor goes
   // A staged file's descriptor is its batch's.
   if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
 }
 
-std::optional<Failure> TextOutput::TryCreate(std::string_view dos_name) {
+void TextOutput::Reset(std::string_view name) {
+  writeback_.reset();
   if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
   fd_ = -1;
   batch_ = nullptr;
-  name_ = std::string(dos_name);
+  name_ = std::string(name);
   pending_.clear();
+  written_ = 0;
+}
+
+std::optional<Failure> TextOutput::TryCreate(std::string_view dos_name) {
+  Reset(dos_name);
   Result<int> opened = CreateFileAnew(dos_name);
   if (!opened.Ok()) return opened.Error();
   fd_ = opened.Value();
@@ -149,11 +156,7 @@ void TextOutput::CreateStagedHost(StagedOutputs& batch, const std::string& host_
 
 void TextOutput::TakeSlot(StagedOutputs& batch, std::string_view name, const Result<int>& slot,
                           std::source_location where) {
-  if (fd_ >= 0 && batch_ == nullptr) ::close(fd_);
-  fd_ = -1;
-  batch_ = nullptr;
-  name_ = std::string(name);
-  pending_.clear();
+  Reset(name);
   if (!slot.Ok()) RunError(*slot.Error(), where);
   batch_ = &batch;
   slot_ = slot.Value();
@@ -175,8 +178,14 @@ void TextOutput::WriteLine(std::string_view bytes, std::source_location where) {
 
 void TextOutput::Flush(std::source_location where) {
   const int err = WriteFully(fd_, pending_.data(), pending_.size());
+  const off_t before = written_;
+  written_ += static_cast<off_t>(pending_.size());
   pending_.clear();
   if (err != 0) RunError(dos_error::kDiskWrite, IoOperation::kWrite, name_, WriteFailureReason(err), where);
+  if (batch_ != nullptr && written_ / EarlyWriteback::kEvery != before / EarlyWriteback::kEvery) {
+    if (!writeback_) writeback_ = EarlyWriteback::Start(fd_);
+    if (writeback_) writeback_->Upto(written_);
+  }
 }
 
 namespace {
@@ -216,6 +225,7 @@ std::optional<Failure> TextOutput::TryClose() {
   if (fd_ < 0) return Failure{dos_error::kFileNotOpen, IoOperation::kRefuse, name_, "file is not open"};
   const int err = WriteFully(fd_, pending_.data(), pending_.size());
   pending_.clear();
+  writeback_.reset();
   if (StagedOutputs* batch = std::exchange(batch_, nullptr)) {
     fd_ = -1;
     std::optional<Failure> failure = batch->Finish(slot_);

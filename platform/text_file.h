@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "common/line_reader.h"
+#include "platform/early_writeback.h"
 #include "platform/failure.h"
 #include "platform/staged_outputs.h"
 
@@ -105,11 +107,17 @@ class TextOutput {
 
  private:
   void Flush(std::source_location where);
+  // Closes what a file before left open and takes `name`.
+  void Reset(std::string_view name);
   void TakeSlot(StagedOutputs& batch, std::string_view name, const Result<int>& slot, std::source_location where);
 
   int fd_ = -1;
   std::string name_;
   std::string pending_;
+  // A staged output is synced before it takes its place: past a few MiB,
+  // its writing to the disk begins as it is written.
+  std::unique_ptr<EarlyWriteback> writeback_;
+  off_t written_ = 0;
   StagedOutputs* batch_ = nullptr;  // owns fd_ when set
   int slot_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "quorvane/core/list_walk.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ std::int64_t ReadArea(const AreaRecord& area, std::int64_t record_number, const 
                           "AreaPath or DirName of FBOARDS.DAT record " + std::to_string(record_number));
   platform::RecordFile dir;
   OpenOrStop(dir, dir_name, dir_name, common::RecordSize<DirEntry>());
+  // Room for the listing at once: grown by doubling, the batches would keep
+  // the room they outgrew as well.
+  const auto records = static_cast<std::size_t>(dir.ByteSize() / static_cast<std::int64_t>(dir.RecordSize()));
+  if (const std::size_t needed = files.size() + records; needed > files.capacity())
+    files.reserve(files.empty() ? needed : std::max(needed, 2 * files.capacity()));
   DirEntry listing_record;
   ReadRecord(dir, listing_record);
   std::int64_t size_blocks = 0;

@@ -62,7 +62,8 @@ AreaBatch& SinkThreads::NextBatch() {
 void SinkThreads::PostBatch() {
   if (batches_[static_cast<std::size_t>(filling_)].areas.empty()) return;
   batch_event_[static_cast<std::size_t>(filling_)] = Post(Event{Event::Kind::kBatch, {}, filling_});
-  filling_ ^= 1;
+  // Called in turn, the sinks are done with it already.
+  if (!workers_.empty()) filling_ ^= 1;
 }
 
 void SinkThreads::Finish(std::exception_ptr walk_failure, const ListTotals& totals, const TopTable& top) {

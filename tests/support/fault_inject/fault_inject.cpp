@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -132,8 +133,16 @@ bool Matches(const Fault& f, const std::string& a, const std::string& b = {}, bo
   return a.find(f.path) != std::string::npos || (!b.empty() && b.find(f.path) != std::string::npos);
 }
 
+// The faults' counts are shared by the program's threads (its outputs are
+// written on threads of their own).
+std::mutex& CountsMutex() {
+  static std::mutex m;
+  return m;
+}
+
 // The fault a non-write call meets, or null when the call goes through.
 Fault* FailingCall(Call call, const std::string& a, const std::string& b = {}, bool is_dir = false) {
+  const std::lock_guard lock(CountsMutex());
   for (auto& f : Faults()) {
     if (f.call != call || !Matches(f, a, b, is_dir)) continue;
     if (f.passed < f.after) {
@@ -158,6 +167,7 @@ long long WriteAllowance(int fd, std::size_t count, Fault** fault) {
   *fault = nullptr;
   if (Faults().empty()) return static_cast<long long>(count);
   const std::string path = PathOfFd(fd);
+  const std::lock_guard lock(CountsMutex());
   for (auto& f : Faults()) {
     if (f.call != Call::kWrite || !Matches(f, path)) continue;
     const long long left = f.after - f.passed;

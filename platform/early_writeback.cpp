@@ -1,0 +1,56 @@
+#include "platform/early_writeback.h"
+
+#include <fcntl.h>
+
+#include <system_error>
+
+#include "platform/signal_cleanup.h"
+
+namespace platform {
+
+std::unique_ptr<EarlyWriteback> EarlyWriteback::Start(int fd) {
+  std::unique_ptr<EarlyWriteback> writeback(new EarlyWriteback(fd));
+  try {
+    // Started with the stopping signals held, so that their handler (which
+    // removes staged files) runs on the thread that keeps its table.
+    const signal_cleanup::HoldSignals hold;
+    writeback->thread_ = std::thread(&EarlyWriteback::Run, writeback.get());
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  return writeback;
+}
+
+EarlyWriteback::~EarlyWriteback() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void EarlyWriteback::Upto(off_t end) {
+  {
+    const std::lock_guard lock(mutex_);
+    asked_ = end;
+  }
+  changed_.notify_all();
+}
+
+void EarlyWriteback::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stop_ || asked_ > sent_; });
+    if (stop_) return;
+    const off_t from = sent_, to = asked_;
+    lock.unlock();
+    // A refusal (a file system without it, a failing disk) is the final
+    // sync's to report; this is only a head start.
+    if (::sync_file_range(fd_, from, to - from, SYNC_FILE_RANGE_WRITE) != 0) return;
+    lock.lock();
+    sent_ = to;
+  }
+}
+
+}  // namespace platform

@@ -13,7 +13,8 @@ struct FaultRow {
   const char* what;
   std::vector<HostFault> faults;
   int code;
-  std::string err;  // the whole of standard error
+  std::string err;     // the whole of standard error
+  bool large = false;  // FList.txt past 8 MiB, so its writing to the disk starts before its sync
   friend void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.what; }
 };
 
@@ -22,11 +23,12 @@ class FaultRun : public QuorvaneRun {
   testsupport::ProgramResult RunWith(const std::vector<HostFault>& faults) {
     return Run({"AUTO"}, testsupport::FaultEnvironment(faults));
   }
-  void InstallBoard() {
+  void InstallBoard(bool large = false) {
     // Enough lines that FList.txt takes more than one write of its buffer.
+    const int count = large ? 240000 : 2000;
     std::vector<quorvane_fixtures::FileEntry> files;
-    files.reserve(2000);
-    for (int i = 0; i < 2000; ++i)
+    files.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
       files.push_back({"F" + std::to_string(i) + ".ZIP", "file number " + std::to_string(i),
                        static_cast<std::int16_t>(i % 40), 8, "01-01-93"});
     Install(Board(std::move(files)));
@@ -37,7 +39,7 @@ class ListFault : public FaultRun, public ::testing::WithParamInterface<FaultRow
 
 TEST_P(ListFault, EndsWithTheReportAndKeepsYesterdaysLists) {
   const FaultRow& row = GetParam();
-  InstallBoard();
+  InstallBoard(row.large);
   PlantYesterdaysLists();
   const auto yesterday = Snapshot();
 
@@ -51,12 +53,16 @@ TEST_P(ListFault, EndsWithTheReportAndKeepsYesterdaysLists) {
   EXPECT_EQ(report.size(), prefix.size() + 11) << report;  // XXXX:XXXX.\n, off a terminal
   EXPECT_TRUE(report.ends_with(".\n")) << report;
   EXPECT_EQ(r.err, row.err);
-  EXPECT_EQ(Snapshot(), yesterday);
+  if (row.large)  // too large a tree for gtest to print
+    EXPECT_TRUE(Snapshot() == yesterday) << "yesterday's lists changed, or something was left beside them";
+  else
+    EXPECT_EQ(Snapshot(), yesterday);
 
   // Without the fault the next run writes today's lists.
   ASSERT_EQ(RunWith({}).exit_code, 0);
   EXPECT_TRUE(Read("FList.txt").ends_with("created by \"Quorvane 2.0\"\r\n"));
   EXPECT_TRUE(Read("C:\\BBS\\TOP10.CLR").ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"));
+  if (row.large) EXPECT_GT(Read("FList.txt").size(), std::size_t{10} << 20);
   EXPECT_EQ(Snapshot().size(), yesterday.size()) << "nothing left beside the lists";
 }
 
@@ -83,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "quorvane: cannot write C:\\BBS\\TOP10.CLR: " + kIo + "\n"},
         FaultRow{"flist_fsync", {{"fsync", "FList.txt", 0, "EIO"}}, 101,
                  "quorvane: cannot write FList.txt: " + kIo + "\n"},
+        FaultRow{"large_flist_write_past_9_mib", {{"write", "FList.txt", 9 << 20, "ENOSPC"}}, 101,
+                 "quorvane: cannot write FList.txt: " + kNoSpace + "\n", true},
+        FaultRow{"large_flist_fsync", {{"fsync", "FList.txt", 0, "EIO"}}, 101,
+                 "quorvane: cannot write FList.txt: " + kIo + "\n", true},
         FaultRow{"msg_fsync", {{"fsync", "TOP10.MSG", 0, "ENOSPC"}}, 101,
                  "quorvane: cannot write C:\\BBS\\TOP10.MSG: " + kNoSpace + "\n"},
         FaultRow{"clr_fsync", {{"fsync", "TOP10.CLR", 0, "EIO"}}, 101,

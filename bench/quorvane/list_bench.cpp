@@ -97,14 +97,18 @@ int main(int argc, char** argv) {
   for (const std::string* bound : {&twice, &lists_limit, &all_limit})
     RunShell(*bound, large);  // the bounds' files of "the round before"
   std::vector<double> twice_ratios, plain_ratios, all_ratios, plain_s, all_s, lists_limit_s, all_limit_s;
-  std::vector<double> plain_user, plain_system, all_user, all_system;
+  std::vector<double> plain_user, plain_system, all_user, all_system, lists_limit_system, all_limit_system;
   long peak_plain = 0, peak_all = 0;
   for (int i = 0; i < rounds; ++i) {
     const double b2 = RunShell(twice, large).seconds;
-    const double l1 = RunShell(lists_limit, large).seconds;
+    const Measured lists_limit_run = RunShell(lists_limit, large);
+    const double l1 = lists_limit_run.seconds;
     const Measured p = RunShell(plain, large);
-    const double la = RunShell(all_limit, large).seconds;
+    const Measured all_limit_run = RunShell(all_limit, large);
+    const double la = all_limit_run.seconds;
     const Measured a = RunShell(all, large);
+    lists_limit_system.push_back(lists_limit_run.system_seconds);
+    all_limit_system.push_back(all_limit_run.system_seconds);
     twice_ratios.push_back(p.seconds / b2);
     plain_ratios.push_back(p.seconds / l1);
     all_ratios.push_back(a.seconds / la);
@@ -136,16 +140,22 @@ int main(int argc, char** argv) {
   std::printf("for history, plain run against the old bound that reads every input twice and writes with head: "
               "median ratio %.2f, best %.2f\n",
               Median(twice_ratios), Best(twice_ratios));
-  // What is ours (user time) and what is the kernel's (system time:
-  // reading the page cache, copying into it; the rest of the wall time is
-  // mostly waiting for fsync to reach the disk).
-  const auto split = [](const char* what, double wall, double user, double system) {
-    std::printf("%s: median %.3f s = ours (decoding, formatting, escaping) %.3f s + the kernel's (read, write) "
-                "%.3f s + waiting (fsync, the disk) %.3f s\n",
-                what, wall, user, system, std::max(0.0, wall - user - system));
+  // What is ours (user time) and what is the kernel's (system time: reading
+  // the page cache, copying into it, sending pages to the disk), summed over
+  // the run's threads, against the wall time; what the wall time holds
+  // beyond the busiest thread is the wait for the disk. The limit's own
+  // kernel time beside it: its wall time beyond that is its wait for fsync.
+  const auto split = [](const char* what, double wall, double user, double system, double limit_wall,
+                        double limit_system) {
+    std::printf("%s: median %.3f s; on the processor ours (decoding, formatting, escaping) %.3f s + the kernel's "
+                "(read, write, writeback) %.3f s, over all its threads; the limit %.3f s, of which the kernel's "
+                "%.3f s and the rest the wait for fsync\n",
+                what, wall, user, system, limit_wall, limit_system);
   };
-  split("plain run", Median(plain_s), Median(plain_user), Median(plain_system));
-  split("run with all exports", Median(all_s), Median(all_user), Median(all_system));
+  split("plain run", Median(plain_s), Median(plain_user), Median(plain_system), Median(lists_limit_s),
+        Median(lists_limit_system));
+  split("run with all exports", Median(all_s), Median(all_user), Median(all_system), Median(all_limit_s),
+        Median(all_limit_system));
   std::printf("peak memory, plain: %ld KB at %d files, %ld KB at %d files, difference %ld KB\n", small_plain, per_area,
               peak_plain, areas * per_area, peak_plain - small_plain);
   std::printf("peak memory, all exports: %ld KB at %d files, %ld KB at %d files, difference %ld KB (target <= 1024)\n",

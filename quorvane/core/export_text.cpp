@@ -1,5 +1,6 @@
 #include "quorvane/core/export_text.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -76,7 +77,7 @@ struct Replacement {
 using FormTable = std::array<Replacement, 256>;
 
 template <class Special>
-FormTable MakeFormTable(Special special) {
+FormTable MakeFormTable(Special special, [[maybe_unused]] std::size_t most_per_code) {
   const auto& shown = ShownTable();
   FormTable table{};
   for (int code = 0; code < 256; ++code) {
@@ -93,55 +94,83 @@ FormTable MakeFormTable(Special special) {
         else text += static_cast<char>(inner);
       }
     }
+    assert(text.size() <= most_per_code && text.size() < sizeof(Replacement::bytes));
     Replacement& r = table[c];
     r.size = static_cast<std::uint8_t>(text.size());
-    for (std::size_t i = 0; i < text.size() && i < sizeof r.bytes; ++i) r.bytes[i] = text[i];
+    text.copy(r.bytes, sizeof r.bytes);
   }
   return table;
 }
 
 // Whether none of the 8 bytes of `v` needs a replacement in a form that
 // reserves `Specials`: each is printable ASCII (20h to 7Eh) and none is
-// reserved. Most text is, so it is tested a word at a time.
+// reserved. Most text is, so it is tested a word at a time: each test sets
+// the high bit of some byte when a byte fails it, and the tests are joined
+// so that one branch decides.
 template <char... Specials>
 bool WordIsPlain(std::uint64_t v) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  const auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-  if ((v & kHighs) != 0) return false;                        // a code of 80h or more
-  if (((v - kOnes * 0x20) & ~v & kHighs) != 0) return false;  // a control byte
-  if (has_zero(v ^ (kOnes * 0x7F))) return false;
-  return !(has_zero(v ^ (kOnes * static_cast<unsigned char>(Specials))) || ...);
+  [[maybe_unused]] const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x; };
+  const std::uint64_t high = v;                           // a code of 80h or more
+  const std::uint64_t control = (v - kOnes * 0x20) & ~v;  // a code below 20h
+  const std::uint64_t del = v + kOnes;                    // 7Fh (a code that carries is 80h or more)
+  const std::uint64_t reserved = (zero(v ^ (kOnes * static_cast<unsigned char>(Specials))) | ... | 0);
+  return ((high | control | del | reserved) & kHighs) == 0;
 }
 
-// Appends `cp437` through `table`: runs of bytes copied as they are go in
-// one append, every other byte as its replacement.
+// One code through `table`: copied as it is, or its replacement.
+inline char* PutCode(char* out, char code, const FormTable& table) {
+  const Replacement& r = table[static_cast<unsigned char>(code)];
+  if (r.size == 0) {
+    *out = code;
+    return out + 1;
+  }
+  std::memcpy(out, r.bytes, r.size);
+  return out + r.size;
+}
+
+// Writes `cp437` through `table` at `out`, which has room for the form's
+// most bytes a code, and returns the end. Plain ASCII goes 8 bytes at a
+// time; a block of 8 with any other byte in it, and the last few bytes, go
+// a code at a time.
 template <char... Specials>
-void AppendShown(std::string& out, std::string_view cp437, const FormTable& table) {
+char* PutShown(char* out, std::string_view cp437, const FormTable& table) {
+  constexpr std::size_t kBlock = sizeof(std::uint64_t);
   const char* p = cp437.data();
   const char* const end = p + cp437.size();
-  while (p != end) {
-    const char* run = p;
-    for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), WordIsPlain<Specials...>(word));) p += 8;
-    while (p != end && table[static_cast<unsigned char>(*p)].size == 0) ++p;
-    out.append(run, static_cast<std::size_t>(p - run));
-    for (; p != end; ++p) {
-      const Replacement& r = table[static_cast<unsigned char>(*p)];
-      if (r.size == 0) break;
-      out.append(r.bytes, r.size);
+  for (std::uint64_t word = 0; static_cast<std::size_t>(end - p) >= kBlock; p += kBlock) {
+    std::memcpy(&word, p, kBlock);
+    if (WordIsPlain<Specials...>(word)) {
+      std::memcpy(out, &word, kBlock);
+      out += kBlock;
+    } else {
+      for (std::size_t i = 0; i < kBlock; ++i) out = PutCode(out, p[i], table);
     }
   }
+  for (; p != end; ++p) out = PutCode(out, *p, table);
+  return out;
+}
+
+// PutShown at the end of `out`, grown by the most the text can become and
+// cut back to what it did.
+template <char... Specials>
+void AppendShown(std::string& out, std::string_view cp437, const FormTable& table, std::size_t most_per_code) {
+  const std::size_t start = out.size();
+  out.resize(start + most_per_code * cp437.size());
+  const char* const end = PutShown<Specials...>(out.data() + start, cp437, table);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 const FormTable& Utf8Table() {
-  static const FormTable table = MakeFormTable(NoEscape{});
+  static const FormTable table = MakeFormTable(NoEscape{}, kMostUtf8BytesPerCode);
   return table;
 }
 const FormTable& JsonTable() {
-  static const FormTable table = MakeFormTable(JsonEscape{});
+  static const FormTable table = MakeFormTable(JsonEscape{}, kMostJsonBytesPerCode);
   return table;
 }
 const FormTable& HtmlTable() {
-  static const FormTable table = MakeFormTable(HtmlEscape{});
+  static const FormTable table = MakeFormTable(HtmlEscape{}, kMostHtmlBytesPerCode);
   return table;
 }
 
@@ -149,15 +178,21 @@ const FormTable& HtmlTable() {
 
 std::string SafeUtf8(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size() + cp437.size() / 2);
-  AppendShown<>(out, cp437, Utf8Table());
+  AppendShown<>(out, cp437, Utf8Table(), kMostUtf8BytesPerCode);
   return out;
 }
 
-void AppendSafeUtf8(std::string& out, std::string_view cp437) { AppendShown<>(out, cp437, Utf8Table()); }
-void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown<'"', '\\'>(out, cp437, JsonTable()); }
+void AppendSafeUtf8(std::string& out, std::string_view cp437) {
+  AppendShown<>(out, cp437, Utf8Table(), kMostUtf8BytesPerCode);
+}
+char* PutJsonText(char* out, std::string_view cp437) { return PutShown<'"', '\\'>(out, cp437, JsonTable()); }
+void AppendJsonText(std::string& out, std::string_view cp437) {
+  const std::size_t start = out.size();
+  out.resize(start + kMostJsonBytesPerCode * cp437.size());
+  out.resize(static_cast<std::size_t>(PutJsonText(out.data() + start, cp437) - out.data()));
+}
 void AppendHtmlText(std::string& out, std::string_view cp437) {
-  AppendShown<'&', '<', '>', '"', '\''>(out, cp437, HtmlTable());
+  AppendShown<'&', '<', '>', '"', '\''>(out, cp437, HtmlTable(), kMostHtmlBytesPerCode);
 }
 
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& d) {

@@ -21,10 +21,9 @@ struct WriterCase {
 class JsonWriterText : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(JsonWriterText, PlacesItsOwnSeparators) {
-  std::string out;
-  JsonWriter json(out);
+  JsonWriter json;
   GetParam().build(json);
-  EXPECT_EQ(out, GetParam().text);
+  EXPECT_EQ(json.Text(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

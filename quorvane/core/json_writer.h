@@ -22,31 +22,21 @@ struct JsonLayout {
   int end_indent = -1;
 };
 
-// An object's member name: the program's own, written as a literal and
-// checked as the program is compiled to need no escape (printable ASCII, no
-// quotation mark or backslash). Kept quoted with its colon, ready to copy.
+// An object's member name: the program's own, a literal, checked as the
+// program is compiled to need no escape (printable ASCII, no quotation mark
+// or backslash). The writer copies the literal itself, a size it knows.
 class JsonKey {
  public:
   template <std::size_t N>
-  consteval JsonKey(const char (&name)[N]) {  // NOLINT(google-explicit-constructor): a literal stands for it
-    static_assert(N - 1 + kPunctuation <= kRoom, "a member name this long needs a larger JsonKey");
-    text_[size_++] = '"';
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-      const char c = name[i];
+  consteval JsonKey(const char (&name)[N])
+      : name_(name, N - 1) {  // NOLINT(google-explicit-constructor): a literal stands for it
+    for (const char c : name_)
       if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') throw "a member name is printable ASCII needing no escape";
-      text_[size_++] = c;
-    }
-    for (const char c : {'"', ':', ' '}) text_[size_++] = c;
   }
-  // `"name": `
-  std::string_view Quoted() const { return {text_, size_}; }
+  std::string_view Name() const { return name_; }
 
  private:
-  friend class JsonWriter;                        // copies all of text_ at once, a fixed size
-  static constexpr std::size_t kPunctuation = 4;  // the quotation marks, ':' and ' '
-  static constexpr std::size_t kRoom = 32;
-  char text_[kRoom]{};
-  std::size_t size_ = 0;
+  std::string_view name_;
 };
 
 // The members' punctuation and names are written inline, a few stores
@@ -67,10 +57,14 @@ class JsonWriter {
   // The same, starting a line at `indent` spaces in a one-line object.
   void KeyOnNewLine(const JsonKey& name, int indent) {
     Separate(indent);
-    // The key's whole room in one copy of a fixed size, then past its text.
-    char* at = Room(JsonKey::kRoom);
-    std::memcpy(at, name.text_, JsonKey::kRoom);
-    at_ = at + name.size_;
+    constexpr std::string_view kAfterName = "\": ";
+    const std::string_view text = name.Name();
+    char* at = Room(1 + text.size() + kAfterName.size());
+    *at++ = '"';
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    std::memcpy(at, kAfterName.data(), kAfterName.size());
+    at_ = at + kAfterName.size();
     after_key_ = true;
   }
 

@@ -205,12 +205,18 @@ bool PutIsoDate(const std::array<std::uint8_t, 8>& d, char (&text)[kIsoDateChars
   const std::optional<FileDay> day = CalendarDay(d);
   if (!day) return false;
   // By hand, not printf: two million dates in a run with every export. A
-  // stored date's year is 1980 to 2079, four digits.
-  const auto digit = [](std::int32_t n) { return static_cast<char>('0' + n % 10); };
-  const std::int32_t y = day->year, m = day->month, dd = day->day;
-  const char out[kIsoDateChars] = {digit(y / 1000), digit(y / 100), digit(y / 10), digit(y),       '-',
-                                   digit(m / 10),   digit(m),       '-',           digit(dd / 10), digit(dd)};
-  std::memcpy(text, out, sizeof out);
+  // stored date's year is 1980 to 2079: two pairs of digits, as the month
+  // and the day are.
+  const auto put_pair = [&text](std::size_t at, std::int32_t n) {
+    text[at] = static_cast<char>('0' + n / 10);
+    text[at + 1] = static_cast<char>('0' + n % 10);
+  };
+  put_pair(0, day->year / 100);
+  put_pair(2, day->year % 100);
+  text[4] = '-';
+  put_pair(5, day->month);
+  text[7] = '-';
+  put_pair(8, day->day);
   return true;
 }
 

@@ -102,20 +102,25 @@ FormTable MakeFormTable(Special special, [[maybe_unused]] std::size_t most_per_c
   return table;
 }
 
-// Whether none of the 8 bytes of `v` needs a replacement in a form that
-// reserves `Specials`: each is printable ASCII (20h to 7Eh) and none is
-// reserved. Most text is, so it is tested a word at a time: each test sets
-// the high bit of some byte when a byte fails it, and the tests are joined
-// so that one branch decides.
-template <char... Specials>
-bool WordIsPlain(std::uint64_t v) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  [[maybe_unused]] const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x; };
-  const std::uint64_t high = v;                           // a code of 80h or more
-  const std::uint64_t control = (v - kOnes * 0x20) & ~v;  // a code below 20h
-  const std::uint64_t del = v + kOnes;                    // 7Fh (a code that carries is 80h or more)
-  const std::uint64_t reserved = (zero(v ^ (kOnes * static_cast<unsigned char>(Specials))) | ... | 0);
-  return ((high | control | del | reserved) & kHighs) == 0;
+// Codes tested 16 or 8 at a time, in the compiler's vector types (SSE2 on
+// x86-64, NEON on ARM, plain code where there are none).
+using Block16 = std::uint8_t __attribute__((vector_size(16)));
+using Block8 = std::uint8_t __attribute__((vector_size(8)));
+
+// Whether none of the codes of the block at `p` needs a replacement in a
+// form that reserves `Specials`: each is printable ASCII (20h to 7Eh) and
+// none is reserved. Most text is.
+template <class Block, char... Specials>
+bool BlockIsPlain(const char* p) {
+  Block codes;
+  std::memcpy(&codes, p, sizeof codes);
+  auto failing = (codes < 0x20) | (codes > 0x7E);  // each lane all ones where a code fails
+  ((failing |= (codes == static_cast<std::uint8_t>(Specials))), ...);
+  std::uint64_t words[sizeof(Block) / sizeof(std::uint64_t)];
+  std::memcpy(words, &failing, sizeof words);
+  std::uint64_t any = 0;
+  for (const std::uint64_t w : words) any |= w;
+  return any == 0;
 }
 
 // One code through `table`: copied as it is, or its replacement.
@@ -129,23 +134,30 @@ inline char* PutCode(char* out, char code, const FormTable& table) {
   return out + r.size;
 }
 
+// A block of codes through `table`: copied whole when plain, else a code
+// at a time.
+template <class Block, char... Specials>
+char* PutBlock(char* out, const char* p, const FormTable& table) {
+  if (BlockIsPlain<Block, Specials...>(p)) {
+    std::memcpy(out, p, sizeof(Block));
+    return out + sizeof(Block);
+  }
+  for (std::size_t i = 0; i < sizeof(Block); ++i) out = PutCode(out, p[i], table);
+  return out;
+}
+
 // Writes `cp437` through `table` at `out`, which has room for the form's
-// most bytes a code, and returns the end. Plain ASCII goes 8 bytes at a
-// time; a block of 8 with any other byte in it, and the last few bytes, go
-// a code at a time.
+// most bytes a code, and returns the end: blocks of 16 codes, then one of
+// 8 when as many are left, then the last few a code at a time.
 template <char... Specials>
 char* PutShown(char* out, std::string_view cp437, const FormTable& table) {
-  constexpr std::size_t kBlock = sizeof(std::uint64_t);
   const char* p = cp437.data();
   const char* const end = p + cp437.size();
-  for (std::uint64_t word = 0; static_cast<std::size_t>(end - p) >= kBlock; p += kBlock) {
-    std::memcpy(&word, p, kBlock);
-    if (WordIsPlain<Specials...>(word)) {
-      std::memcpy(out, &word, kBlock);
-      out += kBlock;
-    } else {
-      for (std::size_t i = 0; i < kBlock; ++i) out = PutCode(out, p[i], table);
-    }
+  const auto left = [&] { return static_cast<std::size_t>(end - p); };
+  for (; left() >= sizeof(Block16); p += sizeof(Block16)) out = PutBlock<Block16, Specials...>(out, p, table);
+  if (left() >= sizeof(Block8)) {
+    out = PutBlock<Block8, Specials...>(out, p, table);
+    p += sizeof(Block8);
   }
   for (; p != end; ++p) out = PutCode(out, *p, table);
   return out;

@@ -24,12 +24,12 @@ struct JsonLayout {
 
 // An object's member name: the program's own, a literal, checked as the
 // program is compiled to need no escape (printable ASCII, no quotation mark
-// or backslash). The writer copies the literal itself, a size it knows.
+// or backslash). The writer copies the literal itself, in a copy whose size
+// the compiler knows. Not explicit: the literal stands for it in a call.
 class JsonKey {
  public:
   template <std::size_t N>
-  consteval JsonKey(const char (&name)[N])
-      : name_(name, N - 1) {  // NOLINT(google-explicit-constructor): a literal stands for it
+  consteval JsonKey(const char (&name)[N]) : name_(name, N - 1) {
     for (const char c : name_)
       if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') throw "a member name is printable ASCII needing no escape";
   }

@@ -1,5 +1,6 @@
 #include "quorvane/core/export_text.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -76,7 +77,7 @@ struct Replacement {
 using FormTable = std::array<Replacement, 256>;
 
 template <class Special>
-FormTable MakeFormTable(Special special) {
+FormTable MakeFormTable(Special special, [[maybe_unused]] std::size_t most_per_code) {
   const auto& shown = ShownTable();
   FormTable table{};
   for (int code = 0; code < 256; ++code) {
@@ -93,55 +94,95 @@ FormTable MakeFormTable(Special special) {
         else text += static_cast<char>(inner);
       }
     }
+    assert(text.size() <= most_per_code && text.size() < sizeof(Replacement::bytes));
     Replacement& r = table[c];
     r.size = static_cast<std::uint8_t>(text.size());
-    for (std::size_t i = 0; i < text.size() && i < sizeof r.bytes; ++i) r.bytes[i] = text[i];
+    text.copy(r.bytes, sizeof r.bytes);
   }
   return table;
 }
 
-// Whether none of the 8 bytes of `v` needs a replacement in a form that
-// reserves `Specials`: each is printable ASCII (20h to 7Eh) and none is
-// reserved. Most text is, so it is tested a word at a time.
-template <char... Specials>
-bool WordIsPlain(std::uint64_t v) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  const auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-  if ((v & kHighs) != 0) return false;                        // a code of 80h or more
-  if (((v - kOnes * 0x20) & ~v & kHighs) != 0) return false;  // a control byte
-  if (has_zero(v ^ (kOnes * 0x7F))) return false;
-  return !(has_zero(v ^ (kOnes * static_cast<unsigned char>(Specials))) || ...);
+// Codes tested 16 or 8 at a time, in the compiler's vector types (SSE2 on
+// x86-64, NEON on ARM, plain code where there are none).
+using Block16 = std::uint8_t __attribute__((vector_size(16)));
+using Block8 = std::uint8_t __attribute__((vector_size(8)));
+
+// Whether none of the codes of the block at `p` needs a replacement in a
+// form that reserves `Specials`: each is printable ASCII (20h to 7Eh) and
+// none is reserved. Most text is.
+template <class Block, char... Specials>
+bool BlockIsPlain(const char* p) {
+  Block codes;
+  std::memcpy(&codes, p, sizeof codes);
+  auto failing = (codes < 0x20) | (codes > 0x7E);  // each lane all ones where a code fails
+  ((failing |= (codes == static_cast<std::uint8_t>(Specials))), ...);
+  std::uint64_t words[sizeof(Block) / sizeof(std::uint64_t)];
+  std::memcpy(words, &failing, sizeof words);
+  std::uint64_t any = 0;
+  for (const std::uint64_t w : words) any |= w;
+  return any == 0;
 }
 
-// Appends `cp437` through `table`: runs of bytes copied as they are go in
-// one append, every other byte as its replacement.
+// One code through `table`: copied as it is, or its replacement.
+inline char* PutCode(char* out, char code, const FormTable& table) {
+  const Replacement& r = table[static_cast<unsigned char>(code)];
+  if (r.size == 0) {
+    *out = code;
+    return out + 1;
+  }
+  std::memcpy(out, r.bytes, r.size);
+  return out + r.size;
+}
+
+// A block of codes through `table`: copied whole when plain, else a code
+// at a time.
+template <class Block, char... Specials>
+char* PutBlock(char* out, const char* p, const FormTable& table) {
+  if (BlockIsPlain<Block, Specials...>(p)) {
+    std::memcpy(out, p, sizeof(Block));
+    return out + sizeof(Block);
+  }
+  for (std::size_t i = 0; i < sizeof(Block); ++i) out = PutCode(out, p[i], table);
+  return out;
+}
+
+// Writes `cp437` through `table` at `out`, which has room for the form's
+// most bytes a code, and returns the end: blocks of 16 codes, then one of
+// 8 when as many are left, then the last few a code at a time.
 template <char... Specials>
-void AppendShown(std::string& out, std::string_view cp437, const FormTable& table) {
+char* PutShown(char* out, std::string_view cp437, const FormTable& table) {
   const char* p = cp437.data();
   const char* const end = p + cp437.size();
-  while (p != end) {
-    const char* run = p;
-    for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), WordIsPlain<Specials...>(word));) p += 8;
-    while (p != end && table[static_cast<unsigned char>(*p)].size == 0) ++p;
-    out.append(run, static_cast<std::size_t>(p - run));
-    for (; p != end; ++p) {
-      const Replacement& r = table[static_cast<unsigned char>(*p)];
-      if (r.size == 0) break;
-      out.append(r.bytes, r.size);
-    }
+  const auto left = [&] { return static_cast<std::size_t>(end - p); };
+  for (; left() >= sizeof(Block16); p += sizeof(Block16)) out = PutBlock<Block16, Specials...>(out, p, table);
+  if (left() >= sizeof(Block8)) {
+    out = PutBlock<Block8, Specials...>(out, p, table);
+    p += sizeof(Block8);
   }
+  for (; p != end; ++p) out = PutCode(out, *p, table);
+  return out;
+}
+
+// PutShown at the end of `out`, grown by the most the text can become and
+// cut back to what it did.
+template <char... Specials>
+void AppendShown(std::string& out, std::string_view cp437, const FormTable& table, std::size_t most_per_code) {
+  const std::size_t start = out.size();
+  out.resize(start + most_per_code * cp437.size());
+  const char* const end = PutShown<Specials...>(out.data() + start, cp437, table);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 const FormTable& Utf8Table() {
-  static const FormTable table = MakeFormTable(NoEscape{});
+  static const FormTable table = MakeFormTable(NoEscape{}, kMostUtf8BytesPerCode);
   return table;
 }
 const FormTable& JsonTable() {
-  static const FormTable table = MakeFormTable(JsonEscape{});
+  static const FormTable table = MakeFormTable(JsonEscape{}, kMostJsonBytesPerCode);
   return table;
 }
 const FormTable& HtmlTable() {
-  static const FormTable table = MakeFormTable(HtmlEscape{});
+  static const FormTable table = MakeFormTable(HtmlEscape{}, kMostHtmlBytesPerCode);
   return table;
 }
 
@@ -149,15 +190,21 @@ const FormTable& HtmlTable() {
 
 std::string SafeUtf8(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size() + cp437.size() / 2);
-  AppendShown<>(out, cp437, Utf8Table());
+  AppendShown<>(out, cp437, Utf8Table(), kMostUtf8BytesPerCode);
   return out;
 }
 
-void AppendSafeUtf8(std::string& out, std::string_view cp437) { AppendShown<>(out, cp437, Utf8Table()); }
-void AppendJsonText(std::string& out, std::string_view cp437) { AppendShown<'"', '\\'>(out, cp437, JsonTable()); }
+void AppendSafeUtf8(std::string& out, std::string_view cp437) {
+  AppendShown<>(out, cp437, Utf8Table(), kMostUtf8BytesPerCode);
+}
+char* PutJsonText(char* out, std::string_view cp437) { return PutShown<'"', '\\'>(out, cp437, JsonTable()); }
+void AppendJsonText(std::string& out, std::string_view cp437) {
+  const std::size_t start = out.size();
+  out.resize(start + kMostJsonBytesPerCode * cp437.size());
+  out.resize(static_cast<std::size_t>(PutJsonText(out.data() + start, cp437) - out.data()));
+}
 void AppendHtmlText(std::string& out, std::string_view cp437) {
-  AppendShown<'&', '<', '>', '"', '\''>(out, cp437, HtmlTable());
+  AppendShown<'&', '<', '>', '"', '\''>(out, cp437, HtmlTable(), kMostHtmlBytesPerCode);
 }
 
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& d) {
@@ -170,12 +217,18 @@ bool PutIsoDate(const std::array<std::uint8_t, 8>& d, char (&text)[kIsoDateChars
   const std::optional<FileDay> day = CalendarDay(d);
   if (!day) return false;
   // By hand, not printf: two million dates in a run with every export. A
-  // stored date's year is 1980 to 2079, four digits.
-  const auto digit = [](std::int32_t n) { return static_cast<char>('0' + n % 10); };
-  const std::int32_t y = day->year, m = day->month, dd = day->day;
-  const char out[kIsoDateChars] = {digit(y / 1000), digit(y / 100), digit(y / 10), digit(y),       '-',
-                                   digit(m / 10),   digit(m),       '-',           digit(dd / 10), digit(dd)};
-  std::memcpy(text, out, sizeof out);
+  // stored date's year is 1980 to 2079: two pairs of digits, as the month
+  // and the day are.
+  const auto put_pair = [&text](std::size_t at, std::int32_t n) {
+    text[at] = static_cast<char>('0' + n / 10);
+    text[at + 1] = static_cast<char>('0' + n % 10);
+  };
+  put_pair(0, day->year / 100);
+  put_pair(2, day->year % 100);
+  text[4] = '-';
+  put_pair(5, day->month);
+  text[7] = '-';
+  put_pair(8, day->day);
   return true;
 }
 

@@ -23,6 +23,17 @@ void AppendJsonText(std::string& out, std::string_view cp437);
 // The same, escaped for HTML text and attribute values.
 void AppendHtmlText(std::string& out, std::string_view cp437);
 
+// The most bytes one code becomes in each form: a glyph's three of UTF-8,
+// 1Ch's caret form in JSON with its backslash escaped ("^\\"), a quotation
+// mark in HTML ("&quot;").
+inline constexpr std::size_t kMostUtf8BytesPerCode = 3;
+inline constexpr std::size_t kMostJsonBytesPerCode = 3;
+inline constexpr std::size_t kMostHtmlBytesPerCode = 6;
+// AppendJsonText for a writer with a buffer of its own: writes at `out`,
+// which has room for kMostJsonBytesPerCode bytes a code of `cp437`, and
+// returns the end of what it wrote.
+char* PutJsonText(char* out, std::string_view cp437);
+
 // "YYYY-MM-DD" of a stored "MM-DD-YY" when it names a day of the calendar,
 // read as the new-file rule reads it (CalendarDay in new_file_rule.h).
 std::optional<std::string> IsoDate(const std::array<std::uint8_t, 8>& file_date);

@@ -54,13 +54,13 @@ void JsonSink::File(const ListedFile& f) {
   json_.Number(bytes);
   json_.Key("size_listed");
   char digits[24];
-  json_.String(
+  json_.PlainString(
       std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, std::end(digits), bytes).ptr - digits)));
   json_.Key("date");
   json_.String(std::string_view(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size()));
   json_.Key("iso_date");
   if (char iso[kIsoDateChars]; PutIsoDate(f.entry.FileDate, iso)) {
-    json_.String(std::string_view(iso, sizeof iso));
+    json_.PlainString(std::string_view(iso, sizeof iso));
   } else {
     json_.Null();
   }
@@ -95,15 +95,16 @@ void JsonSink::Area(const AreaListing& listing) {
   json_.OpenArray(kFiles);
   for (const ListedFile& f : listing.files) {
     File(f);
-    if (text_.size() >= kFlushAt) {
-      out_.Write(text_);
-      text_.clear();
-    }
+    if (json_.Text().size() >= kFlushAt) WriteOut();
   }
   json_.Close();
   json_.Close();
-  out_.Write(text_);
-  text_.clear();
+  WriteOut();
+}
+
+void JsonSink::WriteOut() {
+  out_.Write(json_.Text());
+  json_.TakeText();
 }
 
 void JsonSink::End(const ListTotals& totals, const TopTable& top) {
@@ -128,7 +129,10 @@ void JsonSink::End(const ListTotals& totals, const TopTable& top) {
   json_.Close();
   json_.Key("totals");
   json_.OpenObject();
-  const std::pair<const char*, std::int64_t> figures[] = {
+  const struct {
+    JsonKey name;
+    std::int64_t value;
+  } figures[] = {
       {"areas", totals.areas},
       {"files", totals.files},
       {"size_bytes", totals.size_blocks * 128},
@@ -142,9 +146,8 @@ void JsonSink::End(const ListTotals& totals, const TopTable& top) {
   }
   json_.Close();
   json_.Close();  // the document
-  text_ += '\n';
-  out_.Write(text_);
-  text_.clear();
+  WriteOut();
+  out_.Write("\n");
   out_.Close();
 }
 

@@ -26,9 +26,11 @@ class JsonSink final : public ListSink {
   void StartAreas();
   void File(const ListedFile& f);
 
+  // The writer's text goes out area by area, and within a long one.
+  void WriteOut();
+
   platform::TextOutput out_;
-  std::string text_;  // written out area by area, and within a long one
-  JsonWriter json_{text_};
+  JsonWriter json_;
   bool areas_open_ = false;
   // Each area's whole name by its number less one, for the top ten.
   std::vector<std::string> area_names_;

@@ -2,94 +2,87 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <limits>
 
 #include "quorvane/core/export_text.h"
 
 namespace quorvane {
 namespace {
 
-void LineAt(std::string& out, int indent) {
-  out += '\n';
-  out.append(static_cast<std::size_t>(indent), ' ');
-}
+// Room for any 64-bit number in decimal, its sign included.
+constexpr std::size_t kMostNumberChars = std::numeric_limits<std::int64_t>::digits10 + 2;
 
 }  // namespace
 
-void JsonWriter::Open(char open, char close, JsonLayout layout) {
-  BeforeValue();
-  out_ += open;
-  levels_.push_back({close, layout});
+void JsonWriter::Grow(std::size_t bytes) {
+  const auto used = static_cast<std::size_t>(at_ - buffer_.data());
+  // At least double, so a long document costs few moves.
+  buffer_.resize(std::max(buffer_.size() * 2, used + bytes));
+  at_ = buffer_.data() + used;
+  end_ = buffer_.data() + buffer_.size();
 }
 
-void JsonWriter::OpenObject(JsonLayout layout) { Open('{', '}', layout); }
-void JsonWriter::OpenArray(JsonLayout layout) { Open('[', ']', layout); }
+void JsonWriter::Put(std::string_view text) {
+  char* at = Room(text.size());
+  std::memcpy(at, text.data(), text.size());
+  at_ = at + text.size();
+}
+
+void JsonWriter::LineAt(int indent) {
+  const auto spaces = static_cast<std::size_t>(indent);
+  char* at = Room(1 + spaces);
+  *at++ = '\n';
+  std::memset(at, ' ', spaces);
+  at_ = at + spaces;
+}
+
+void JsonWriter::Open(char open, char close, JsonLayout layout) {
+  BeforeValue();
+  Put(open);
+  levels_.push_back({close, layout});
+}
 
 void JsonWriter::Close() {
   const Level level = levels_.back();
   levels_.pop_back();
-  if (level.any && level.layout.end_indent >= 0) LineAt(out_, level.layout.end_indent);
-  out_ += level.close;
-}
-
-// Before a member of the innermost container: its comma after the first,
-// then its line (`line_indent`, or as the layout says).
-void JsonWriter::Separate(int line_indent) {
-  if (levels_.empty()) return;
-  Level& level = levels_.back();
-  if (level.any) out_ += ',';
-  if (line_indent < 0) line_indent = level.layout.member_indent;
-  if (line_indent >= 0) {
-    LineAt(out_, line_indent);
-  } else if (level.any) {
-    out_ += ' ';
-  }
-  level.any = true;
-}
-
-void JsonWriter::BeforeValue() {
-  // An object's value follows its name; an array's is a member itself.
-  if (after_key_) {
-    after_key_ = false;
-    return;
-  }
-  Separate(-1);
-}
-
-void JsonWriter::Key(std::string_view name) { KeyOnNewLine(name, -1); }
-
-void JsonWriter::KeyOnNewLine(std::string_view name, int indent) {
-  Separate(indent);
-  out_ += '"';
-  // Member names are the program's own, plain ASCII: copied as they are.
-  if (std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }))
-    out_.append(name);
-  else AppendJsonText(out_, name);
-  out_ += "\": ";
-  after_key_ = true;
+  if (level.any && level.layout.end_indent >= 0) LineAt(level.layout.end_indent);
+  Put(level.close);
 }
 
 void JsonWriter::String(std::string_view cp437) {
   BeforeValue();
-  out_ += '"';
-  AppendJsonText(out_, cp437);
-  out_ += '"';
+  char* at = Room(2 + kMostJsonBytesPerCode * cp437.size());
+  *at++ = '"';
+  at = PutJsonText(at, cp437);
+  *at++ = '"';
+  at_ = at;
+}
+
+void JsonWriter::PlainString(std::string_view ascii) {
+  BeforeValue();
+  char* at = Room(2 + ascii.size());
+  *at++ = '"';
+  std::memcpy(at, ascii.data(), ascii.size());
+  at += ascii.size();
+  *at++ = '"';
+  at_ = at;
 }
 
 void JsonWriter::Number(std::int64_t n) {
   BeforeValue();
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out_.append(digits, end);
+  char* at = Room(kMostNumberChars);
+  at_ = std::to_chars(at, at + kMostNumberChars, n).ptr;
 }
 
 void JsonWriter::Bool(bool value) {
   BeforeValue();
-  out_ += value ? "true" : "false";
+  Put(value ? std::string_view("true") : std::string_view("false"));
 }
 
 void JsonWriter::Null() {
   BeforeValue();
-  out_ += "null";
+  Put("null");
 }
 
 }  // namespace quorvane

@@ -1,7 +1,8 @@
 // The three text forms of the exports against a model that converts one
 // byte at a time (the glyph or the caret form, then the form's escapes), on
-// every code alone and on runs that mix them: the table-driven conversion
-// must give the same bytes.
+// every code alone, at every place of the blocks plain text is copied in,
+// and on runs that mix them: the table-driven conversion must give the same
+// bytes, and no code more than the room a writer makes for it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +38,7 @@ struct Form {
   const char* name;
   void (*append)(std::string&, std::string_view);
   std::string (*escape)(const std::string&);  // applied to ASCII only: a glyph needs none
+  std::size_t most_per_code;                  // the room a writer makes for each code
   friend void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -65,6 +67,7 @@ TEST_P(ExportForms, EveryCodeAloneAndInRunsMatchesTheByteByByteModel) {
     std::string out = "x";  // appended to what is there
     form.append(out, one);
     EXPECT_EQ(out, "x" + Model(form, one)) << form.name << " code " << code;
+    EXPECT_LE(out.size() - 1, form.most_per_code) << form.name << " code " << code;
     all += one;
   }
   const std::string mixed[] = {all, "plain text only", "", "\x1C\x1Cn\\\"<&>'" + all + "tail",
@@ -76,10 +79,29 @@ TEST_P(ExportForms, EveryCodeAloneAndInRunsMatchesTheByteByByteModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ExportForms,
-                         ::testing::Values(Form{"utf8", quorvane::AppendSafeUtf8,
-                                                [](const std::string& s) { return s; }},
-                                           Form{"json", quorvane::AppendJsonText, JsonEscaped},
-                                           Form{"html", quorvane::AppendHtmlText, HtmlEscaped}));
+// Plain text goes 16 and 8 codes at a time and the rest one by one: every
+// code at every place of texts around those lengths, among plain letters,
+// so each block size sees it first, last and between, and in the tail.
+TEST_P(ExportForms, EveryCodeAtEveryPlaceOfTheBlocksMatchesTheModel) {
+  const Form& form = GetParam();
+  for (const std::size_t length : {1, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 40, 47}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int code = 0; code < 256; ++code) {
+        std::string text(length, 'a');
+        text[at] = static_cast<char>(code);
+        std::string out;
+        form.append(out, text);
+        ASSERT_EQ(out, Model(form, text)) << form.name << " code " << code << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ExportForms,
+    ::testing::Values(Form{"utf8", quorvane::AppendSafeUtf8, [](const std::string& s) { return s; },
+                           quorvane::kMostUtf8BytesPerCode},
+                      Form{"json", quorvane::AppendJsonText, JsonEscaped, quorvane::kMostJsonBytesPerCode},
+                      Form{"html", quorvane::AppendHtmlText, HtmlEscaped, quorvane::kMostHtmlBytesPerCode}));
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The JSON writer places every comma, line break and indent itself: each
 // row builds a small document through it and reads back the exact text.
+// It also keeps its own buffer: the room it makes for a string, and the
+// buffer grown and emptied within one document.
 #include "quorvane/core/json_writer.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +23,9 @@ struct WriterCase {
 class JsonWriterText : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(JsonWriterText, PlacesItsOwnSeparators) {
-  std::string out;
-  JsonWriter json(out);
+  JsonWriter json;
   GetParam().build(json);
-  EXPECT_EQ(out, GetParam().text);
+  EXPECT_EQ(json.Text(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,5 +82,39 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  "{\"kb\": 0,\n     \"files\": [\n      \"A\",\n      \"B\"\n     ]}"}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
+
+// The writer makes room for a string before converting it, as much as its
+// codes can become: 1Ch becomes the most in JSON (its caret form with the
+// backslash escaped). A fresh writer's buffer is just that room, so a bound
+// too small writes past it (the sanitizer build reports it) or cuts the text.
+TEST(JsonWriterRoom, StringsOfTheLongestCodesFillTheirRoomExactly) {
+  for (const std::size_t codes : {0, 1, 7, 8, 9, 16, 17, 25, 64, 5000}) {
+    JsonWriter json;
+    json.String(std::string(codes, '\x1c'));
+    std::string expected = "\"";
+    for (std::size_t i = 0; i < codes; ++i) expected += "^\\\\";
+    expected += '"';
+    EXPECT_EQ(json.Text(), expected) << codes << " codes";
+  }
+}
+
+// The buffer grows as the document does and is emptied as its owner takes
+// the text out; the separators go on as if it were one text.
+TEST(JsonWriterRoom, GrowsAndHandsOutItsTextInPiecesOfOneDocument) {
+  JsonWriter json;
+  std::string taken, expected = "[";
+  json.OpenArray();
+  for (int n = 0; n < 20000; ++n) {
+    json.Number(n);
+    expected += (n == 0 ? "" : ", ") + std::to_string(n);
+    if (n % 4096 == 0) {
+      taken += json.Text();
+      json.TakeText();
+    }
+  }
+  json.Close();
+  taken += json.Text();
+  EXPECT_EQ(taken, expected + "]");
+}
 
 }  // namespace

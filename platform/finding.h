@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/failure.h"
@@ -37,6 +38,8 @@ class Findings {
   void ErrorFromStop(const Failure& failure);
 
   const std::vector<Finding>& All() const { return all_; }
+  // Hands every finding over, in order, and holds none after.
+  std::vector<Finding> TakeAll() { return std::exchange(all_, {}); }
   // Takes back the findings from `first` on, when a cause found later
   // explains them all; true when one of them was an error.
   bool TakeBackFrom(std::size_t first);

@@ -5,12 +5,15 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/name_findings.h"
+#include "platform/parallel_jobs.h"
 #include "platform/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/staged_outputs.h"
@@ -197,14 +200,45 @@ class Check {
     if (count == 0)
       out_.Warning("no areas", shown, "holds no whole area record", "FList.txt lists no file",
                    "set up the file areas in the BBS");
-    AreaRecord area;
-    for (std::int64_t number = 0; number < count; ++number) {
-      ReadRecord(table, area);
-      ++result_.areas;
-      Area(area, shown + " record " + std::to_string(number));
+    // The table is read first, up to a failed read, which stops the check
+    // once the areas before it are looked at.
+    std::vector<AreaRecord> areas;
+    std::exception_ptr table_stop;
+    try {
+      for (std::int64_t number = 0; number < count; ++number) ReadRecord(table, areas.emplace_back());
+    } catch (const platform::RunFailure&) {
+      areas.pop_back();
+      table_stop = std::current_exception();
     }
+    result_.areas += static_cast<std::int64_t>(areas.size());
+    AllAreas(areas, shown);
+    if (table_stop) std::rethrow_exception(table_stop);
     if (out_.All().size() > first) (void)SaidTextTransfer(table, shown, first, stop, garbled);
     table.Close();
+  }
+
+  // Each area with its listing, on a few threads, as each reads a file of its
+  // own; the findings in the table's order, as if looked at one by one. A
+  // stop in one area ends the check after the findings before it.
+  void AllAreas(const std::vector<AreaRecord>& areas, const std::string& shown) {
+    struct Looked {
+      CheckResult result;
+      std::exception_ptr stop;
+    };
+    std::vector<Looked> looked(areas.size());
+    platform::RunJobs(areas.size(), [&](std::size_t i) {
+      Check check(looked[i].result);
+      try {
+        check.Area(areas[i], shown + " record " + std::to_string(i));
+      } catch (...) {
+        looked[i].stop = std::current_exception();
+      }
+    });
+    for (Looked& l : looked) {
+      for (platform::Finding& finding : l.result.findings.TakeAll()) out_.Add(std::move(finding));
+      result_.files += l.result.files;
+      if (l.stop) std::rethrow_exception(l.stop);
+    }
   }
 
   void Outputs(const ListSettings& settings, const ExportFiles& exports) {

@@ -489,6 +489,43 @@ TEST_F(QuorvaneRun, CheckNamesEveryProblemAtOnceAndCountsThemByKind) {
   EXPECT_FALSE(fs::exists(dir / "FList.txt")) << "--check wins over AUTO: no list is written";
 }
 
+// The areas are looked at on several threads; the report still follows the
+// table: each area's findings, its listing's among them, before the next.
+TEST_F(QuorvaneRun, CheckReportsTheAreasInTheTablesOrder) {
+  Installation installation = quorvane_fixtures::BoardUnderCBbs();
+  std::vector<std::string> expected;
+  for (int a = 0; a < 60; ++a) {
+    const std::string name = "AREA" + std::to_string(a);
+    quorvane_fixtures::FileArea area{name, name, "C:\\BBS\\", 1, {}};
+    // A large listing now and then, so that later areas finish first.
+    const int files = a % 7 == 0 ? 20000 : 3;
+    for (int f = 0; f < files; ++f) area.files.push_back({"F" + std::to_string(f) + ".ZIP", "a file", 1, 1});
+    if (a % 9 == 4) {
+      area.files.front().downloads = -3;
+      expected.push_back("warning: " + name + ".DIR record 1 (\"F0.ZIP\"): negative count");
+    }
+    if (a % 5 == 1) {
+      area.files.back().date = "13-45-93";
+      expected.push_back("warning: " + name + ".DIR record " + std::to_string(files) + " (\"F" +
+                         std::to_string(files - 1) + ".ZIP\"): bad date");
+    }
+    installation.areas.push_back(std::move(area));
+  }
+  Install(installation);
+  const auto r = Run({"--check"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  std::vector<std::string> found;
+  for (const std::string& line : Lines(r.out)) {
+    if (!line.starts_with("warning: ")) continue;
+    // "warning: C:\BBS\AREAn.DIR record k ("Fk.ZIP"): date ..." as "warning: AREAn.DIR record k ("..."): kind"
+    const std::size_t name = line.find("AREA"), what = line.find("): ");
+    ASSERT_NE(name, std::string::npos) << line;
+    const std::string kind = line.find("not a date") != std::string::npos ? "bad date" : "negative count";
+    found.push_back("warning: " + line.substr(name, what + 1 - name) + ": " + kind);
+  }
+  EXPECT_EQ(found, expected) << r.out;
+}
+
 // A named pipe as the header: what its writer sends is the run's to take, so
 // the check neither reads it nor can know whether a writer will come (the run
 // waits 30 seconds for one). A warning, and the pipe left as it was. (The

@@ -53,16 +53,19 @@ TEST_P(ListFault, EndsWithTheReportAndKeepsYesterdaysLists) {
   EXPECT_EQ(report.size(), prefix.size() + 11) << report;  // XXXX:XXXX.\n, off a terminal
   EXPECT_TRUE(report.ends_with(".\n")) << report;
   EXPECT_EQ(r.err, row.err);
-  if (row.large)  // too large a tree for gtest to print
+  if (row.large) {  // too large a tree for gtest to print
     EXPECT_TRUE(Snapshot() == yesterday) << "yesterday's lists changed, or something was left beside them";
-  else
+  } else {
     EXPECT_EQ(Snapshot(), yesterday);
+  }
 
   // Without the fault the next run writes today's lists.
   ASSERT_EQ(RunWith({}).exit_code, 0);
   EXPECT_TRUE(Read("FList.txt").ends_with("created by \"Quorvane 2.0\"\r\n"));
   EXPECT_TRUE(Read("C:\\BBS\\TOP10.CLR").ends_with("Created by \"Quorvane 2.0\"\r\n\r\n"));
-  if (row.large) EXPECT_GT(Read("FList.txt").size(), std::size_t{10} << 20);
+  if (row.large) {
+    EXPECT_GT(Read("FList.txt").size(), std::size_t{10} << 20);
+  }
   EXPECT_EQ(Snapshot().size(), yesterday.size()) << "nothing left beside the lists";
 }
 

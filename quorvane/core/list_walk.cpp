@@ -130,8 +130,7 @@ std::optional<platform::Failure> OpenHeader(platform::TextInput& header, std::st
 
 std::string ReadHeaderLine(platform::TextInput& header) { return header.ReadLine(kHeaderLineChars); }
 
-void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks,
-               SinkCalls calls) {
+void WalkAreas(const ListSettings& settings, TopTable& top, std::span<ListSink* const> sinks, SinkCalls calls) {
   const RunMoment moment = MomentNow(settings.NewFileDays);
   SinkThreads outputs(sinks, moment, calls);
   ListTotals totals;

@@ -121,23 +121,16 @@ std::uint64_t SinkThreads::Post(Event event) {
 
 std::size_t SinkThreads::Items(const Event& event) const {
   switch (event.kind) {
-    case Event::Kind::kHeader:
-      return event.header.size();
-    case Event::Kind::kBatch:
-      return batches_[static_cast<std::size_t>(event.batch)].areas.size();
-    default:
-      return 1;
+    case Event::Kind::kHeader: return event.header.size();
+    case Event::Kind::kBatch: return batches_[static_cast<std::size_t>(event.batch)].areas.size();
+    default: return 1;
   }
 }
 
 void SinkThreads::Deliver(ListSink& sink, const Event& event, std::size_t item) {
   switch (event.kind) {
-    case Event::Kind::kBegin:
-      sink.Begin(moment_);
-      break;
-    case Event::Kind::kHeader:
-      sink.HeaderLine(event.header[item]);
-      break;
+    case Event::Kind::kBegin: sink.Begin(moment_); break;
+    case Event::Kind::kHeader: sink.HeaderLine(event.header[item]); break;
     case Event::Kind::kBatch: {
       const AreaBatch& batch = batches_[static_cast<std::size_t>(event.batch)];
       const AreaBatch::Area& a = batch.areas[item];
@@ -146,9 +139,7 @@ void SinkThreads::Deliver(ListSink& sink, const Event& event, std::size_t item) 
                             a.size_blocks});
       break;
     }
-    case Event::Kind::kEnd:
-      sink.End(*totals_, *top_);
-      break;
+    case Event::Kind::kEnd: sink.End(*totals_, *top_); break;
   }
 }
 

@@ -107,7 +107,7 @@ class SinkThreads {
   };
   static constexpr std::uint64_t kGone = UINT64_MAX;
 
-  std::uint64_t Post(Event event);  // its number
+  std::uint64_t Post(Event event);              // its number
   std::size_t Items(const Event& event) const;  // the calls it makes of each sink
   void Deliver(ListSink& sink, const Event& event, std::size_t item);
   void Run(Worker& w);
@@ -125,11 +125,11 @@ class SinkThreads {
 
   std::mutex mutex_;
   std::condition_variable posted_, taken_;
-  std::size_t in_turn_ = 0;      // the sinks called on the caller's thread: the first, or all
+  std::size_t in_turn_ = 0;  // the sinks called on the caller's thread: the first, or all
   std::uint64_t posted_count_ = 0;
-  std::deque<Event> events_;     // not yet taken by every worker
-  std::uint64_t first_ = 0;      // the number of events_.front()
-  bool closed_ = false;          // nothing more will be posted
+  std::deque<Event> events_;  // not yet taken by every worker
+  std::uint64_t first_ = 0;   // the number of events_.front()
+  bool closed_ = false;       // nothing more will be posted
   std::vector<Worker> workers_;
   std::optional<SinkFailure> failure_;
 

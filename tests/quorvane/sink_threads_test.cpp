@@ -175,8 +175,7 @@ TEST_P(SinkThreadsTest, ARunStopsOnTheFailureTheCallsInTurnWouldMeet) {
       EXPECT_TRUE(std::equal(r.calls.begin(), r.calls.end(), expected.begin())) << "sink " << i;
       if (GetParam() == SinkCalls::kInTurn || i == c.stopping_sink || c.stopping_sink < 0)
         EXPECT_EQ(r.calls.size(), least) << "sink " << i;
-      else
-        EXPECT_GE(r.calls.size(), least) << "sink " << i;
+      else EXPECT_GE(r.calls.size(), least) << "sink " << i;
     }
   }
 }

@@ -81,8 +81,9 @@ TEST_F(ThreadRefusal, EveryCallInTurnWritesTheSameBytes) {
   InstallLargeBoard();
   const auto normal = RunAll(false);
   ASSERT_EQ(normal.exit_code, 0) << normal.err;
-  const std::vector<std::string> outputs = {"FList.txt", "C:\\BBS\\TOP10.MSG", "C:\\BBS\\TOP10.CLR", "page.html",
-                                            "list.json", "list.txt", "new.xml"};
+  const std::vector<std::string> outputs = {"FList.txt", "C:\\BBS\\TOP10.MSG", "C:\\BBS\\TOP10.CLR",
+                                            "page.html", "list.json",          "list.txt",
+                                            "new.xml"};
   std::vector<std::string> expected;
   for (const std::string& name : outputs) expected.push_back(Read(name));
   ASSERT_GT(expected[0].size(), std::size_t{8} << 20);

@@ -66,7 +66,7 @@ void SinkThreads::PostBatch() {
   if (!workers_.empty()) filling_ ^= 1;
 }
 
-void SinkThreads::Finish(std::exception_ptr walk_failure, const ListTotals& totals, const TopTable& top) {
+void SinkThreads::Finish(const std::exception_ptr& walk_failure, const ListTotals& totals, const TopTable& top) {
   bool stopped_by_output = false;
   if (walk_failure) {
     try {
@@ -92,8 +92,16 @@ std::uint64_t SinkThreads::Post(Event event) {
     const std::lock_guard lock(mutex_);
     number = posted_count_++;
   }
-  // The sinks called in turn take each line or area one after the other,
-  // as the walk would hand them over one by one.
+  // The threads take theirs first, so they work while the sinks called in
+  // turn take each line or area one after the other, as the walk would hand
+  // them over one by one.
+  if (!workers_.empty()) {
+    {
+      const std::lock_guard lock(mutex_);
+      events_.push_back(event);
+    }
+    posted_.notify_all();
+  }
   const std::size_t items = Items(event);
   for (std::size_t item = 0; item < items; ++item)
     for (std::size_t i = 0; i < in_turn_; ++i) {
@@ -109,13 +117,6 @@ std::uint64_t SinkThreads::Post(Event event) {
         Fail(place, std::current_exception());
       }
     }
-  if (!workers_.empty()) {
-    {
-      const std::lock_guard lock(mutex_);
-      events_.push_back(std::move(event));
-    }
-    posted_.notify_all();
-  }
   return number;
 }
 

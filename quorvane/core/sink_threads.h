@@ -77,7 +77,7 @@ class SinkThreads {
   // The walk is over: `walk_failure` is what stopped it (nothing when it
   // went to the end). Hands the sinks End(totals, top) when nothing failed,
   // waits for them all and rethrows the failure the run stops on.
-  void Finish(std::exception_ptr walk_failure, const ListTotals& totals, const TopTable& top);
+  void Finish(const std::exception_ptr& walk_failure, const ListTotals& totals, const TopTable& top);
 
   // Thrown by NextBatch: a sink failed, and its failure is the run's.
   struct OutputStopped {};

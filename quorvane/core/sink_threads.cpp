@@ -86,7 +86,7 @@ void SinkThreads::Finish(const std::exception_ptr& walk_failure, const ListTotal
   if (walk_failure && !stopped_by_output) std::rethrow_exception(walk_failure);
 }
 
-std::uint64_t SinkThreads::Post(Event event) {
+std::uint64_t SinkThreads::Post(const Event& event) {
   std::uint64_t number = 0;
   {
     const std::lock_guard lock(mutex_);

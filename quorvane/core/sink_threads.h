@@ -107,7 +107,7 @@ class SinkThreads {
   };
   static constexpr std::uint64_t kGone = UINT64_MAX;
 
-  std::uint64_t Post(Event event);              // its number
+  std::uint64_t Post(const Event& event);       // its number
   std::size_t Items(const Event& event) const;  // the calls it makes of each sink
   void Deliver(ListSink& sink, const Event& event, std::size_t item);
   void Run(Worker& w);

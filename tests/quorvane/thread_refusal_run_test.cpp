@@ -63,9 +63,11 @@ class ThreadRefusal : public QuorvaneRun {
                                      "--atom",
                                      "new.xml"};
     if (limited) args = Limited(args);
+    // LeakSanitizer's check at the exit needs a thread of its own, which the
+    // limit refuses too; the other runs look for leaks.
     return testsupport::RunProgram(
         {args,
-         {"DOSDRIVE_C=" + (dir / "C").string(), "TZ=UTC", "ASAN_OPTIONS=verify_asan_link_order=0"},
+         {"DOSDRIVE_C=" + (dir / "C").string(), "TZ=UTC", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"},
          {},
          "",
          dir.path()});

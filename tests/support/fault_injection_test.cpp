@@ -81,7 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"t:old:1", "t:old:2"},
                   "t=-1/Input/output error\nt=0/ok\n",
                   "old",
-                  2}));
+                  2},
+        ProbeCase{"no fault: copy_file_range copies", {}, {"w:a:5", "k:a:old"}, "w=5/ok\nk=5/ok\n", "old", 8},
+        ProbeCase{"copy_file_range refused by either file",
+                  {{"copy_file_range", "a", 0, "EXDEV"}},
+                  {"w:a:5", "k:a:old", "k:old:a"},
+                  "w=5/ok\nk=-1/Invalid cross-device link\nk=-1/Invalid cross-device link\n",
+                  "old",
+                  3},
+        ProbeCase{"copy_file_range's bytes count as writes to its target",
+                  {{"write", "old", 2, "ENOSPC"}},
+                  {"w:a:5", "k:a:old", "k:a:old"},
+                  "w=5/ok\nk=2/ok\nk=-1/No space left on device\n",
+                  "old",
+                  5},
+        ProbeCase{"an unnamed file refused", {{"tmpfile", "", 0, "EOPNOTSUPP"}}, {"m:."}, "m=-1/Operation not supported\n",
+                  nullptr, 0},
+        ProbeCase{"no fault: an unnamed file", {}, {"m:."}, "m=0/ok\n", nullptr, 0}));
 
 }  // namespace
 }  // namespace testsupport

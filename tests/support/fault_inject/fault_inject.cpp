@@ -1,18 +1,23 @@
 // A preloaded library that makes chosen host calls fail, so the tests can
 // see what a program leaves on disk when a write, fsync, close, rename or
-// truncate fails part-way. Inert unless BBS_FAULT is set.
+// truncate fails part-way, and what it does when the kernel refuses an
+// in-kernel copy or an unnamed file. Inert unless BBS_FAULT is set.
 //
 // BBS_FAULT holds faults separated by ';', each a list of key=value pairs
 // separated by ',':
-//   call=write|fsync|close|rename|ftruncate   (write covers write and pwrite,
-//                                              fsync covers fdatasync)
+//   call=write|fsync|close|rename|ftruncate|copy_file_range|tmpfile
+//                (write covers write, pwrite and the bytes copy_file_range
+//                puts into a file; fsync covers fdatasync; copy_file_range
+//                fails the call before any byte; tmpfile fails an open with
+//                O_TMPFILE, its path the folder's)
 //   path=TEXT    the call fails only on files whose host path holds TEXT
-//                (for rename: either name); empty or absent: every file
+//                (for rename and copy_file_range: either); empty or absent:
+//                every file
 //   after=N      write: bytes that still get through (a write crossing the
 //                limit is cut short there); other calls: matching calls that
 //                still succeed. Default 0.
 //   errno=NAME   ENOSPC, EIO, EDQUOT, EACCES, EPERM, EROFS, EXDEV, EBADF,
-//                EINTR, or a number; `zero` makes write return 0 and leave
+//                EINTR, EFBIG, ENOSYS, EOPNOTSUPP, EINVAL, or a number; `zero` makes write return 0 and leave
 //                errno as it was; `kill` ends the process with SIGKILL
 //                instead of the call, as a kill -9 at that moment would.
 //                Default EIO.
@@ -28,6 +33,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,7 +41,7 @@
 
 namespace {
 
-enum class Call { kWrite, kFsync, kClose, kRename, kTruncate };
+enum class Call { kWrite, kFsync, kClose, kRename, kTruncate, kCopyRange, kTmpfile };
 
 struct Fault {
   Call call = Call::kWrite;
@@ -54,7 +60,8 @@ int ErrnoByName(const std::string& name) {
     const char* name;
     int value;
   } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT}, {"EACCES", EACCES}, {"EPERM", EPERM},
-                {"EROFS", EROFS},   {"EXDEV", EXDEV}, {"EBADF", EBADF},   {"EINTR", EINTR},   {"EFBIG", EFBIG}};
+                {"EROFS", EROFS},   {"EXDEV", EXDEV}, {"EBADF", EBADF},   {"EINTR", EINTR},   {"EFBIG", EFBIG},
+                {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL}};
   for (const auto& n : kNames)
     if (name == n.name) return n.value;
   return std::atoi(name.c_str());
@@ -81,11 +88,13 @@ std::vector<Fault> Parse(const char* text) {
       if (eq == std::string::npos) continue;
       const std::string key = pair.substr(0, eq), value = pair.substr(eq + 1);
       if (key == "call") {
-        f.call = value == "fsync"       ? Call::kFsync
-                 : value == "close"     ? Call::kClose
-                 : value == "rename"    ? Call::kRename
-                 : value == "ftruncate" ? Call::kTruncate
-                                        : Call::kWrite;
+        f.call = value == "fsync"             ? Call::kFsync
+                 : value == "close"           ? Call::kClose
+                 : value == "rename"          ? Call::kRename
+                 : value == "ftruncate"       ? Call::kTruncate
+                 : value == "copy_file_range" ? Call::kCopyRange
+                 : value == "tmpfile"         ? Call::kTmpfile
+                                              : Call::kWrite;
       } else if (key == "path") {
         f.path = value;
       } else if (key == "after") {
@@ -259,5 +268,46 @@ int ftruncate(int fd, off_t length) {
 }
 
 int ftruncate64(int fd, off_t length) { return ftruncate(fd, length); }
+
+ssize_t copy_file_range(int fd_in, off_t* off_in, int fd_out, off_t* off_out, size_t len, unsigned int flags) {
+  static auto real = Next<ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned int)>("copy_file_range");
+  if (!Faults().empty())
+    if (Fault* f = FailingCall(Call::kCopyRange, PathOfFd(fd_in), PathOfFd(fd_out))) {
+      errno = f->error;
+      return -1;
+    }
+  Fault* fault;
+  const long long allow = WriteAllowance(fd_out, len, &fault);
+  if (allow < 0) return FailWrite(*fault);
+  return real(fd_in, off_in, fd_out, off_out, static_cast<size_t>(allow), flags);
+}
+
+int open(const char* path, int flags, ...) {
+  static auto real = Next<int (*)(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  if (!Faults().empty() && (flags & O_TMPFILE) == O_TMPFILE)
+    if (Fault* f = FailingCall(Call::kTmpfile, path)) {
+      errno = f->error;
+      return -1;
+    }
+  return real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  return open(path, flags, mode);
+}
 
 }  // extern "C"

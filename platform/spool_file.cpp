@@ -65,7 +65,8 @@ void SpoolFile::WriteText(std::source_location where) {
 
 void SpoolFile::AppendTo(int to_fd, std::string_view to_name, std::source_location where) {
   WriteText(where);
-  if (auto failure = AppendFileBytes({fd_, shown_}, 0, written_, {to_fd, to_name})) RunError(std::move(*failure), where);
+  if (auto failure = AppendFileBytes({fd_, shown_}, 0, written_, {to_fd, to_name}))
+    RunError(std::move(*failure), where);
   ::close(std::exchange(fd_, -1));
 }
 

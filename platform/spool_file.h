@@ -20,8 +20,7 @@ class SpoolFile {
  public:
   // A new empty spool beside the host file `beside`, named `shown` in
   // messages. Throws RunFailure (kCreate) when none can be made.
-  SpoolFile(const std::string& beside, std::string shown,
-            std::source_location where = std::source_location::current());
+  SpoolFile(const std::string& beside, std::string shown, std::source_location where = std::source_location::current());
   SpoolFile(const SpoolFile&) = delete;
   SpoolFile& operator=(const SpoolFile&) = delete;
   ~SpoolFile();

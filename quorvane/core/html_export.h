@@ -49,8 +49,8 @@ class HtmlSink final : public ListSink {
   static constexpr std::size_t kTopSlots = 10;
 
   platform::StagedOutputs& outputs_;
-  std::string path_;  // the page's host path, as messages name it
-  int slot_ = -1;     // the staged page's, in outputs_
+  std::string path_;                          // the page's host path, as messages name it
+  int slot_ = -1;                             // the staged page's, in outputs_
   std::optional<platform::SpoolFile> spool_;  // the areas' sections, until End
   std::string title_;
   std::string text_;  // the page's head or tail, written at End

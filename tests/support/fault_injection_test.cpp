@@ -95,8 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "w=5/ok\nk=2/ok\nk=-1/No space left on device\n",
                   "old",
                   5},
-        ProbeCase{"an unnamed file refused", {{"tmpfile", "", 0, "EOPNOTSUPP"}}, {"m:."}, "m=-1/Operation not supported\n",
-                  nullptr, 0},
+        ProbeCase{"an unnamed file refused",
+                  {{"tmpfile", "", 0, "EOPNOTSUPP"}},
+                  {"m:."},
+                  "m=-1/Operation not supported\n",
+                  nullptr,
+                  0},
         ProbeCase{"no fault: an unnamed file", {}, {"m:."}, "m=0/ok\n", nullptr, 0}));
 
 }  // namespace

@@ -17,7 +17,7 @@
 //                limit is cut short there); other calls: matching calls that
 //                still succeed. Default 0.
 //   errno=NAME   ENOSPC, EIO, EDQUOT, EACCES, EPERM, EROFS, EXDEV, EBADF,
-//                EINTR, EFBIG, ENOSYS, EOPNOTSUPP, EINVAL, or a number; `zero` makes write return 0 and leave
+//                EINTR, EFBIG, ENOSYS, EOPNOTSUPP, EINVAL, EISDIR, or a number; `zero` makes write return 0 and leave
 //                errno as it was; `kill` ends the process with SIGKILL
 //                instead of the call, as a kill -9 at that moment would.
 //                Default EIO.
@@ -59,9 +59,10 @@ int ErrnoByName(const std::string& name) {
   static const struct {
     const char* name;
     int value;
-  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT}, {"EACCES", EACCES}, {"EPERM", EPERM},
-                {"EROFS", EROFS},   {"EXDEV", EXDEV}, {"EBADF", EBADF},   {"EINTR", EINTR},   {"EFBIG", EFBIG},
-                {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL}};
+  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},      {"EDQUOT", EDQUOT}, {"EACCES", EACCES},
+                {"EPERM", EPERM},   {"EROFS", EROFS},  {"EXDEV", EXDEV},   {"EBADF", EBADF},
+                {"EINTR", EINTR},   {"EFBIG", EFBIG},  {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP},
+                {"EINVAL", EINVAL}, {"EISDIR", EISDIR}};
   for (const auto& n : kNames)
     if (name == n.name) return n.value;
   return std::atoi(name.c_str());

@@ -1,9 +1,8 @@
 // A spool: bytes that wait in an unnamed temporary file until their place
-// in an output comes, then go into it in one copy the kernel makes itself
-// (file_copy.h). It lives in the output's own folder: there it is on the
-// output's file system, where the kernel can copy it, and it takes room on
-// the disk the output needs anyway, never in a small /tmp; a full disk stops
-// the run with the report, naming the spool and the output beside it. A file
+// in an output comes, written and read back in large blocks. It lives in
+// the output's own folder: it takes room on the disk the output needs
+// anyway, never in a small /tmp, and a full disk stops the run with the
+// report, naming the spool and the output beside it. A file
 // system that makes no unnamed files (a network share) gets a named one,
 // removed the moment it is open: the spool is gone with its descriptor,
 // after a kill -9 too.

@@ -1,9 +1,9 @@
 // The page's areas wait in a spool beside the page until the index and the
-// top ten are written, then go into the page in a copy the kernel makes.
-// Where the kernel or the file system refuses that copy, or makes no
-// unnamed files, the page comes out the same by the other way; where the
-// spool or the copy fails, the run stops with the report and one line, and
-// yesterday's page and lists stay as they were, nothing left beside them.
+// top ten are written, then are copied into the page. Where the file system
+// makes no unnamed files, the spool is a named file removed at once and
+// the page comes out the same; where the spool or the copy fails, the run
+// stops with the report and one line, and yesterday's page and lists stay
+// as they were, nothing left beside them.
 #include "tests/quorvane/run_fixture.h"
 #include "tests/support/fault_injection.h"
 
@@ -32,8 +32,8 @@ class PageSpoolRun : public QuorvaneRun {
   }
   std::string PagePath() const { return (dir / "www/list.html").string(); }
   testsupport::ProgramResult RunPage(const std::vector<HostFault>& faults) {
-    return Run({"AUTO", "--html", PagePath()}, faults.empty() ? std::vector<std::string>{}
-                                                              : testsupport::FaultEnvironment(faults));
+    return Run({"AUTO", "--html", PagePath()},
+               faults.empty() ? std::vector<std::string>{} : testsupport::FaultEnvironment(faults));
   }
   std::string Page() const { return fixtures::ReadFile(dir / "www/list.html"); }
   // The page less the moment of its run, which differs from run to run.
@@ -62,21 +62,21 @@ std::vector<HostFault> Placed(std::vector<HostFault> faults, From from, const st
   return faults;
 }
 
-struct OtherWayCase {
+struct NamedSpoolCase {
   const char* what;
-  std::vector<HostFault> faults;  // a write to the page counted from its areas
-  friend void PrintTo(const OtherWayCase& c, std::ostream* os) { *os << c.what; }
+  std::vector<HostFault> faults;
+  friend void PrintTo(const NamedSpoolCase& c, std::ostream* os) { *os << c.what; }
 };
 
-class PageByTheOtherWay : public PageSpoolRun, public ::testing::WithParamInterface<OtherWayCase> {};
+class PageWithANamedSpool : public PageSpoolRun, public ::testing::WithParamInterface<NamedSpoolCase> {};
 
-TEST_P(PageByTheOtherWay, IsTheSamePage) {
+TEST_P(PageWithANamedSpool, IsTheSamePage) {
   ASSERT_EQ(RunPage({}).exit_code, 0);
   const std::string expected = Page();
   ASSERT_GT(expected.size(), std::size_t{600'000}) << "a spool of several blocks";
   const auto listing = Snapshot();
 
-  const auto r = RunPage(Placed(GetParam().faults, From::kAreas, expected));
+  const auto r = RunPage(GetParam().faults);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
   const std::string page = Page();
@@ -86,17 +86,10 @@ TEST_P(PageByTheOtherWay, IsTheSamePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refusals, PageByTheOtherWay,
-    ::testing::Values(
-        OtherWayCase{"another_file_system", {{"copy_file_range", "list.html", 0, "EXDEV"}}},
-        OtherWayCase{"a_kernel_without_the_copy", {{"copy_file_range", "", 0, "ENOSYS"}}},
-        OtherWayCase{"a_file_system_without_the_copy", {{"copy_file_range", "", 0, "EOPNOTSUPP"}}},
-        OtherWayCase{"a_copy_the_kernel_finds_invalid", {{"copy_file_range", "", 0, "EINVAL"}}},
-        // The kernel copies part, then refuses: the rest follows from there.
-        OtherWayCase{"refused_part_way", {{"write", "list.html", 70'000, "EXDEV", 1}}},
-        OtherWayCase{"no_unnamed_files_there", {{"tmpfile", "www", 0, "EOPNOTSUPP"}}},
-        OtherWayCase{"a_kernel_without_unnamed_files", {{"tmpfile", "", 0, "EISDIR"}}},
-        OtherWayCase{"neither", {{"tmpfile", "", 0, "EOPNOTSUPP"}, {"copy_file_range", "", 0, "ENOSYS"}}}),
+    Refusals, PageWithANamedSpool,
+    ::testing::Values(NamedSpoolCase{"no_unnamed_files_there", {{"tmpfile", "www", 0, "EOPNOTSUPP"}}},
+                      NamedSpoolCase{"a_kernel_without_unnamed_files", {{"tmpfile", "", 0, "EISDIR"}}},
+                      NamedSpoolCase{"unnamed_files_refused_as_invalid", {{"tmpfile", "", 0, "EINVAL"}}}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 struct StopCase {
@@ -148,11 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "quorvane: cannot write <page>: " + kNoSpace + "\n"},
         StopCase{"page_disk_full_in_the_copy", {{"write", "list.html", 5000, "ENOSPC"}}, From::kAreas, 101,
                  "quorvane: cannot write <page>: " + kNoSpace + "\n"},
-        StopCase{"the_copy_fails", {{"copy_file_range", "list.html", 0, "EIO"}}, From::kStart, 101,
-                 "quorvane: cannot write <page>: Input/output error\n"},
-        StopCase{"page_disk_full_in_the_other_way",
-                 {{"copy_file_range", "", 0, "EXDEV"}, {"write", "list.html", 5000, "ENOSPC"}}, From::kAreas, 101,
-                 "quorvane: cannot write <page>: " + kNoSpace + "\n"},
+        StopCase{"page_write_cut_short_in_the_copy", {{"write", "list.html", 300'000, "zero"}}, From::kAreas, 101,
+                 "quorvane: cannot write <page>: disk full\n"},
         StopCase{"page_disk_full_in_the_totals", {{"write", "list.html", 10, "ENOSPC"}}, From::kTail, 101,
                  "quorvane: cannot write <page>: " + kNoSpace + "\n"},
         StopCase{"page_not_synced", {{"fsync", "list.html", 0, "EIO"}}, From::kStart, 101,

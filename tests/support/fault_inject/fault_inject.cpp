@@ -1,24 +1,21 @@
 // A preloaded library that makes chosen host calls fail, so the tests can
 // see what a program leaves on disk when a write, fsync, close, rename or
-// truncate fails part-way, and what it does when the kernel refuses an
-// in-kernel copy or an unnamed file. Inert unless BBS_FAULT is set.
+// truncate fails part-way, and what it does when the file system makes no
+// unnamed files. Inert unless BBS_FAULT is set.
 //
 // BBS_FAULT holds faults separated by ';', each a list of key=value pairs
 // separated by ',':
-//   call=write|fsync|close|rename|ftruncate|copy_file_range|tmpfile
-//                (write covers write, pwrite and the bytes copy_file_range
-//                puts into a file; fsync covers fdatasync; copy_file_range
-//                fails the call before any byte; tmpfile fails an open with
-//                O_TMPFILE, its path the folder's)
+//   call=write|fsync|close|rename|ftruncate|tmpfile
+//                (write covers write and pwrite, fsync covers fdatasync,
+//                tmpfile an open with O_TMPFILE, its path the folder's)
 //   path=TEXT    the call fails only on files whose host path holds TEXT
-//                (for rename and copy_file_range: either); empty or absent:
-//                every file
+//                (for rename: either name); empty or absent: every file
 //   after=N      write: bytes that still get through (a write crossing the
 //                limit is cut short there); other calls: matching calls that
 //                still succeed. Default 0.
 //   errno=NAME   ENOSPC, EIO, EDQUOT, EACCES, EPERM, EROFS, EXDEV, EBADF,
-//                EINTR, EFBIG, ENOSYS, EOPNOTSUPP, EINVAL, EISDIR, or a number; `zero` makes write return 0 and leave
-//                errno as it was; `kill` ends the process with SIGKILL
+//                EINTR, EFBIG, EOPNOTSUPP, EISDIR, EINVAL, or a number;
+//                `zero` makes write return 0 and leave errno as it was; `kill` ends the process with SIGKILL
 //                instead of the call, as a kill -9 at that moment would.
 //                Default EIO.
 //   times=N      how many calls fail before the fault stops; default: all.
@@ -41,7 +38,7 @@
 
 namespace {
 
-enum class Call { kWrite, kFsync, kClose, kRename, kTruncate, kCopyRange, kTmpfile };
+enum class Call { kWrite, kFsync, kClose, kRename, kTruncate, kTmpfile };
 
 struct Fault {
   Call call = Call::kWrite;
@@ -59,10 +56,10 @@ int ErrnoByName(const std::string& name) {
   static const struct {
     const char* name;
     int value;
-  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},      {"EDQUOT", EDQUOT}, {"EACCES", EACCES},
-                {"EPERM", EPERM},   {"EROFS", EROFS},  {"EXDEV", EXDEV},   {"EBADF", EBADF},
-                {"EINTR", EINTR},   {"EFBIG", EFBIG},  {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP},
-                {"EINVAL", EINVAL}, {"EISDIR", EISDIR}};
+  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT},         {"EACCES", EACCES},
+                {"EPERM", EPERM},   {"EROFS", EROFS}, {"EXDEV", EXDEV},           {"EBADF", EBADF},
+                {"EINTR", EINTR},   {"EFBIG", EFBIG}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL},
+                {"EISDIR", EISDIR}};
   for (const auto& n : kNames)
     if (name == n.name) return n.value;
   return std::atoi(name.c_str());
@@ -89,13 +86,12 @@ std::vector<Fault> Parse(const char* text) {
       if (eq == std::string::npos) continue;
       const std::string key = pair.substr(0, eq), value = pair.substr(eq + 1);
       if (key == "call") {
-        f.call = value == "fsync"             ? Call::kFsync
-                 : value == "close"           ? Call::kClose
-                 : value == "rename"          ? Call::kRename
-                 : value == "ftruncate"       ? Call::kTruncate
-                 : value == "copy_file_range" ? Call::kCopyRange
-                 : value == "tmpfile"         ? Call::kTmpfile
-                                              : Call::kWrite;
+        f.call = value == "fsync"       ? Call::kFsync
+                 : value == "close"     ? Call::kClose
+                 : value == "rename"    ? Call::kRename
+                 : value == "ftruncate" ? Call::kTruncate
+                 : value == "tmpfile"   ? Call::kTmpfile
+                                        : Call::kWrite;
       } else if (key == "path") {
         f.path = value;
       } else if (key == "after") {
@@ -269,19 +265,6 @@ int ftruncate(int fd, off_t length) {
 }
 
 int ftruncate64(int fd, off_t length) { return ftruncate(fd, length); }
-
-ssize_t copy_file_range(int fd_in, off_t* off_in, int fd_out, off_t* off_out, size_t len, unsigned int flags) {
-  static auto real = Next<ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned int)>("copy_file_range");
-  if (!Faults().empty())
-    if (Fault* f = FailingCall(Call::kCopyRange, PathOfFd(fd_in), PathOfFd(fd_out))) {
-      errno = f->error;
-      return -1;
-    }
-  Fault* fault;
-  const long long allow = WriteAllowance(fd_out, len, &fault);
-  if (allow < 0) return FailWrite(*fault);
-  return real(fd_in, off_in, fd_out, off_out, static_cast<size_t>(allow), flags);
-}
 
 int open(const char* path, int flags, ...) {
   static auto real = Next<int (*)(const char*, int, ...)>("open");

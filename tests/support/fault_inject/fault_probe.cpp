@@ -4,7 +4,6 @@
 //   p:FILE:N   the same with pwrite at offset 0
 //   s:FILE     open FILE and fsync it     c:FILE   open FILE and close it
 //   r:FROM:TO  rename                     t:FILE:N truncate FILE to N bytes
-//   k:FROM:TO  copy_file_range FROM's bytes onto the end of TO (both exist)
 //   m:DIR      open an unnamed file (O_TMPFILE) in DIR
 #include <fcntl.h>
 #include <stdio.h>
@@ -31,18 +30,6 @@ int main(int argc, char** argv) {
     const char op = parts[0][0];
     if (op == 'r') {
       result = ::rename(parts[1].c_str(), parts[2].c_str());
-    } else if (op == 'k') {
-      const int from = ::open(parts[1].c_str(), O_RDONLY);
-      const int to = ::open(parts[2].c_str(), O_WRONLY | O_APPEND);
-      if (from < 0 || to < 0) return 2;
-      ::lseek(to, 0, SEEK_END);
-      ::fcntl(to, F_SETFL, 0);  // copy_file_range refuses O_APPEND
-      off_t offset = 0;
-      result = ::copy_file_range(from, &offset, to, nullptr, 1 << 20, 0);
-      const int saved = errno;
-      ::close(from);
-      ::close(to);
-      errno = saved;
     } else if (op == 'm') {
       const int fd = ::open(parts[1].c_str(), O_TMPFILE | O_RDWR, 0600);
       result = fd < 0 ? -1 : 0;

@@ -1,5 +1,6 @@
 #include "quorvane/core/html_export.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "common/numbers.h"
@@ -76,7 +77,7 @@ void AppendGrouped(std::string& out, std::int64_t n) {
     if (rest == 0) break;
   }
   if (n < 0) *--p = '-';
-  out.append(p, end);
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 std::string Grouped(std::int64_t n) {
@@ -258,6 +259,27 @@ std::string TitleFromHeader(const std::vector<std::string>& header) {
 
 namespace {
 
+// The date's cell, between the size's and the downloads': a stored date
+// that names a day as a <time>, in one append (a million rows); any other
+// as it stands.
+void AppendDateCell(std::string& t, const std::array<std::uint8_t, 8>& stored) {
+  constexpr std::string_view kStart = "</td><td class=\"date\">", kEnd = "</td><td class=\"num\">";
+  char iso[kIsoDateChars];
+  if (!PutIsoDate(stored, iso)) {
+    t += kStart;
+    AppendHtmlText(t, std::string_view(reinterpret_cast<const char*>(stored.data()), stored.size()));
+    t += kEnd;
+    return;
+  }
+  constexpr std::string_view kTimeStart = "<time datetime=\"", kTimeText = "\">", kTimeEnd = "</time>";
+  const std::string_view day(iso, sizeof iso);
+  char cell[kStart.size() + kTimeStart.size() + kTimeText.size() + kTimeEnd.size() + kEnd.size() + 2 * sizeof iso];
+  char* p = cell;
+  for (const std::string_view piece : {kStart, kTimeStart, day, kTimeText, day, kTimeEnd, kEnd})
+    p = std::copy(piece.begin(), piece.end(), p);
+  t.append(cell, sizeof cell);
+}
+
 // A new file's row has an id that stays from run to run, for the feed's
 // links (FileKey).
 void AppendFileRow(std::string& t, const ListedFile& f, std::string_view area_name) {
@@ -272,19 +294,7 @@ void AppendFileRow(std::string& t, const ListedFile& f, std::string_view area_na
   if (f.is_new) t += " <strong class=\"mark\">new</strong>";
   t += "</td><td class=\"num\">";
   AppendGrouped(t, std::int64_t{f.entry.SizeBlocks} * 128);
-  t += "</td><td class=\"date\">";
-  if (char iso[kIsoDateChars]; PutIsoDate(f.entry.FileDate, iso)) {
-    const std::string_view day(iso, sizeof iso);
-    t += "<time datetime=\"";
-    t += day;
-    t += "\">";
-    t += day;
-    t += "</time>";
-  } else {
-    AppendHtmlText(t,
-                   std::string_view(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size()));
-  }
-  t += "</td><td class=\"num\">";
+  AppendDateCell(t, f.entry.FileDate);
   AppendGrouped(t, f.entry.Downloads);
   t += "</td><td>";
   AppendHtmlText(t, f.entry.Description.view());
@@ -355,6 +365,8 @@ void HtmlSink::HeaderLine(std::string_view line) { header_.emplace_back(line); }
 void HtmlSink::Rank(const ListedFile& f, std::int64_t area_number, std::string_view area_name) {
   const std::int16_t stored = f.entry.Downloads;
   if (stored <= 0) return;
+  // Once the table is full, most files rank below its last slot.
+  if (top_.size() == kTopSlots && stored <= top_.back().stored) return;
   std::size_t p = 0;
   while (p < top_.size() && top_[p].stored >= stored) ++p;
   if (p == kTopSlots) return;

@@ -15,8 +15,9 @@
 //                still succeed. Default 0.
 //   errno=NAME   ENOSPC, EIO, EDQUOT, EACCES, EPERM, EROFS, EXDEV, EBADF,
 //                EINTR, EFBIG, EOPNOTSUPP, EISDIR, EINVAL, or a number;
-//                `zero` makes write return 0 and leave errno as it was; `kill` ends the process with SIGKILL
-//                instead of the call, as a kill -9 at that moment would.
+//                `zero` makes write return 0 and leave errno as it was;
+//                `kill` ends the process with SIGKILL instead of the call,
+//                as a kill -9 at that moment would.
 //                Default EIO.
 //   times=N      how many calls fail before the fault stops; default: all.
 //   dir=1        fsync and close: only on directories (a folder synced after
@@ -24,13 +25,13 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -5,9 +5,9 @@
 // the areas. Those two are complete only after the last area, so the areas'
 // sections wait in a spool beside the page (platform/spool_file.h), built
 // in place and written in large blocks as they are walked; at the end the
-// page's head goes out, the kernel copies the spool in after it, and the
-// totals follow. On a phone a file's row folds into lines of its own, so
-// nothing but the header's art scrolls sideways.
+// page's head goes out, the spool is read back into the page after it, and
+// the totals follow. On a phone a file's row folds into lines of its own,
+// so nothing but the header's art scrolls sideways.
 #pragma once
 
 #include <optional>

@@ -183,6 +183,12 @@ long long WriteAllowance(int fd, std::size_t count, Fault** fault) {
   return static_cast<long long>(count);
 }
 
+// The mode an open passes after its flags, when they create a file.
+mode_t CreateMode(int flags, va_list args) {
+  const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return creates ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
 ssize_t FailWrite(const Fault& f) {
   if (f.kill) ::kill(::getpid(), SIGKILL);
   if (f.zero) return 0;
@@ -269,13 +275,10 @@ int ftruncate64(int fd, off_t length) { return ftruncate(fd, length); }
 
 int open(const char* path, int flags, ...) {
   static auto real = Next<int (*)(const char*, int, ...)>("open");
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = CreateMode(flags, args);
+  va_end(args);
   if (!Faults().empty() && (flags & O_TMPFILE) == O_TMPFILE)
     if (Fault* f = FailingCall(Call::kTmpfile, path)) {
       errno = f->error;
@@ -285,13 +288,10 @@ int open(const char* path, int flags, ...) {
 }
 
 int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = CreateMode(flags, args);
+  va_end(args);
   return open(path, flags, mode);
 }
 

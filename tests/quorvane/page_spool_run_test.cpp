@@ -128,12 +128,12 @@ const std::string kNoSpace = "No space left on device";
 INSTANTIATE_TEST_SUITE_P(
     Stops, StoppedPage,
     ::testing::Values(
-        StopCase{"spool_disk_full_at_once", {{"write", "(deleted)", 0, "ENOSPC"}}, From::kStart, 101,
+        StopCase{"spool_disk_full_at_once", {{"write", "www/#", 0, "ENOSPC"}}, From::kStart, 101,
                  "quorvane: cannot write the page's areas (a temporary file beside <page>): " + kNoSpace + "\n"},
         StopCase{"spool_quota_later", {{"write", "(deleted)", 300'000, "EDQUOT"}}, From::kStart, 101,
                  "quorvane: cannot write the page's areas (a temporary file beside <page>): Disk quota exceeded\n"},
         StopCase{"named_spool_disk_full",
-                 {{"tmpfile", "", 0, "EOPNOTSUPP"}, {"write", "(deleted)", 100'000, "ENOSPC"}}, From::kStart, 101,
+                 {{"tmpfile", "", 0, "EOPNOTSUPP"}, {"write", ".tmp (deleted)", 100'000, "ENOSPC"}}, From::kStart, 101,
                  "quorvane: cannot write the page's areas (a temporary file beside <page>): " + kNoSpace + "\n"},
         StopCase{"no_spool", {{"tmpfile", "www", 0, "EACCES"}}, From::kStart, 5,
                  "quorvane: cannot create the page's areas (a temporary file beside <page>): Permission denied\n"},

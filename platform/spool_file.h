@@ -2,10 +2,10 @@
 // in an output comes, written and read back in large blocks. It lives in
 // the output's own folder: it takes room on the disk the output needs
 // anyway, never in a small /tmp, and a full disk stops the run with the
-// report, naming the spool and the output beside it. A file
-// system that makes no unnamed files (a network share) gets a named one,
-// removed the moment it is open: the spool is gone with its descriptor,
-// after a kill -9 too.
+// report, naming the spool and the output beside it. A file system that
+// makes no unnamed files (a network share) gets a named one, removed the
+// moment it is open: the spool is gone with its descriptor, after a kill -9
+// too.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "quorvane/core/html_export.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 
 #include "common/numbers.h"
+#include "platform/full_write.h"
 #include "platform/runtime_error.h"
 #include "quorvane/core/atom_export.h"
 #include "quorvane/core/export_text.h"
@@ -13,8 +13,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 16;
-constexpr char kSpoolName[] = "the page's areas (a temporary file)";
+std::string SpoolName(const std::string& page) { return "the page's areas (a temporary file beside " + page + ")"; }
 
 std::string Html(std::string_view cp437) {
   std::string out;
@@ -61,15 +60,24 @@ void AppendHtmlUtf8(std::string& out, std::string_view text) {
 namespace {}  // namespace
 
 void AppendGrouped(std::string& out, std::int64_t n) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr;
-  const std::size_t size = static_cast<std::size_t>(end - digits);
-  if (n < 0) out += '-';
-  const std::size_t lead = size % 3;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (i != 0 && i >= lead && (i - lead) % 3 == 0) out += ',';
-    out += digits[i];
+  // Built from the right, a comma before each three digits, and appended
+  // at once: two million figures in a large board's page.
+  constexpr int kGroup = 3;
+  char text[32];  // 19 digits, 6 commas and a sign
+  char* const end = std::end(text);
+  char* p = end;
+  std::uint64_t rest = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  for (int in_group = 0;; ++in_group) {
+    if (in_group == kGroup) {
+      *--p = ',';
+      in_group = 0;
+    }
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    if (rest == 0) break;
   }
+  if (n < 0) *--p = '-';
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 std::string Grouped(std::int64_t n) {
@@ -251,11 +259,34 @@ std::string TitleFromHeader(const std::vector<std::string>& header) {
 
 namespace {
 
+// The date's cell, between the size's and the downloads': a stored date
+// that names a day as a <time>, in one append (a million rows); any other
+// as it stands.
+void AppendDateCell(std::string& t, const std::array<std::uint8_t, 8>& stored) {
+  constexpr std::string_view kStart = "</td><td class=\"date\">", kEnd = "</td><td class=\"num\">";
+  char iso[kIsoDateChars];
+  if (!PutIsoDate(stored, iso)) {
+    t += kStart;
+    AppendHtmlText(t, std::string_view(reinterpret_cast<const char*>(stored.data()), stored.size()));
+    t += kEnd;
+    return;
+  }
+  constexpr std::string_view kTimeStart = "<time datetime=\"", kTimeText = "\">", kTimeEnd = "</time>";
+  const std::string_view day(iso, sizeof iso);
+  char cell[kStart.size() + kTimeStart.size() + kTimeText.size() + kTimeEnd.size() + kEnd.size() + 2 * sizeof iso];
+  char* p = cell;
+  for (const std::string_view piece : {kStart, kTimeStart, day, kTimeText, day, kTimeEnd, kEnd})
+    p = std::copy(piece.begin(), piece.end(), p);
+  t.append(cell, sizeof cell);
+}
+
 // A new file's row has an id that stays from run to run, for the feed's
 // links (FileKey).
 void AppendFileRow(std::string& t, const ListedFile& f, std::string_view area_name) {
   if (f.is_new) {
-    t += "<tr class=\"new\" id=\"new-" + FileKey(area_name, f.entry) + "\"><td class=\"file\">";
+    t += "<tr class=\"new\" id=\"new-";
+    t += FileKey(area_name, f.entry);
+    t += "\"><td class=\"file\">";
   } else {
     t += "<tr><td class=\"file\">";
   }
@@ -263,14 +294,7 @@ void AppendFileRow(std::string& t, const ListedFile& f, std::string_view area_na
   if (f.is_new) t += " <strong class=\"mark\">new</strong>";
   t += "</td><td class=\"num\">";
   AppendGrouped(t, std::int64_t{f.entry.SizeBlocks} * 128);
-  t += "</td><td class=\"date\">";
-  if (const auto iso = IsoDate(f.entry.FileDate)) {
-    t += "<time datetime=\"" + *iso + "\">" + *iso + "</time>";
-  } else {
-    AppendHtmlText(t,
-                   std::string_view(reinterpret_cast<const char*>(f.entry.FileDate.data()), f.entry.FileDate.size()));
-  }
-  t += "</td><td class=\"num\">";
+  AppendDateCell(t, f.entry.FileDate);
   AppendGrouped(t, f.entry.Downloads);
   t += "</td><td>";
   AppendHtmlText(t, f.entry.Description.view());
@@ -296,11 +320,30 @@ std::string ScrollStart(std::string_view label) {
   return "<section class=\"scroll\" tabindex=\"0\" aria-label=\"" + std::string(label) + "\">";
 }
 
+// The area's row in the index: its name linking to its section, and its
+// figures.
+void AppendIndexRow(std::string& t, std::string_view id, std::string_view name, const AreaListing& listing) {
+  t += "<tr><th scope=\"row\" class=\"area-name\"><a href=\"#";
+  t += id;
+  t += "\">";
+  t += name;
+  t += "</a></th><td class=\"num\">";
+  t += common::Decimal(listing.area.SecurityLevel);
+  t += "</td><td class=\"num\">";
+  AppendGrouped(t, static_cast<std::int64_t>(listing.files.size()));
+  t += "</td><td class=\"num\">";
+  AppendGrouped(t, listing.Kb());
+  t += "</td></tr>\n";
+}
+
 }  // namespace
 
 HtmlSink::HtmlSink(platform::StagedOutputs& outputs, const std::string& path, std::string title)
-    : title_(std::move(title)) {
-  out_.CreateStagedHost(outputs, path);
+    : outputs_(outputs), path_(path), title_(std::move(title)) {
+  const platform::Result<int> slot = outputs_.StageHost(path_);
+  if (!slot.Ok()) platform::RunError(*slot.Error());
+  slot_ = slot.Value();
+  spool_.emplace(path_, SpoolName(path_));
 }
 
 void HtmlSink::Begin(const RunMoment& moment) {
@@ -311,19 +354,9 @@ void HtmlSink::Begin(const RunMoment& moment) {
                 c.time.hour, c.time.minute);
   moment_shown_ = shown;
   new_file_days_ = moment.new_file_days;
-  spool_.reset(std::tmpfile());
-  if (!spool_)
-    platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kCreate, kSpoolName,
-                       std::strerror(errno));
 }
 
 void HtmlSink::HeaderLine(std::string_view line) { header_.emplace_back(line); }
-
-void HtmlSink::Spool(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), spool_.get()) != text.size())
-    platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, kSpoolName,
-                       std::strerror(errno));
-}
 
 // The page shows the count each file's record holds, not the text list's
 // figure (which cannot show 256 and more), and its top ten ranks by it:
@@ -332,6 +365,8 @@ void HtmlSink::Spool(std::string_view text) {
 void HtmlSink::Rank(const ListedFile& f, std::int64_t area_number, std::string_view area_name) {
   const std::int16_t stored = f.entry.Downloads;
   if (stored <= 0) return;
+  // Once the table is full, most files rank below its last slot.
+  if (top_.size() == kTopSlots && stored <= top_.back().stored) return;
   std::size_t p = 0;
   while (p < top_.size() && top_[p].stored >= stored) ++p;
   if (p == kTopSlots) return;
@@ -344,11 +379,23 @@ void HtmlSink::Area(const AreaListing& listing) {
   const std::string id = AreaId(listing.number);
   const std::string name = Html(listing.area.AreaName.view());
   const std::size_t count = listing.files.size();
-  std::string& t = text_;
-  t += "<section id=\"" + id + "\" aria-labelledby=\"" + id + "-title\">\n<h2 id=\"" + id +
-       "-title\" class=\"area-name\">" + name + "</h2>\n<p class=\"facts\">Security level " +
-       common::Decimal(listing.area.SecurityLevel) + " \xC2\xB7 " + Grouped(static_cast<std::int64_t>(count)) +
-       (count == 1 ? " file" : " files") + " \xC2\xB7 " + Grouped(listing.Kb()) + " KB</p>\n";
+  std::string& t = spool_->Text();
+  t += "<section id=\"";
+  t += id;
+  t += "\" aria-labelledby=\"";
+  t += id;
+  t += "-title\">\n<h2 id=\"";
+  t += id;
+  t += "-title\" class=\"area-name\">";
+  t += name;
+  t += "</h2>\n<p class=\"facts\">Security level ";
+  t += common::Decimal(listing.area.SecurityLevel);
+  t += " \xC2\xB7 ";
+  AppendGrouped(t, static_cast<std::int64_t>(count));
+  t += count == 1 ? " file" : " files";
+  t += " \xC2\xB7 ";
+  AppendGrouped(t, listing.Kb());
+  t += " KB</p>\n";
   if (count == 0) {
     t += "<p class=\"empty\">No files in this area.</p>\n";
   } else {
@@ -359,20 +406,13 @@ void HtmlSink::Area(const AreaListing& listing) {
       AppendFileRow(t, f, listing.area.AreaName.view());
       Rank(f, listing.number, listing.area.AreaName.view());
       stored_downloads_ += f.entry.Downloads;
-      if (t.size() >= kFlushAt) {
-        Spool(t);
-        t.clear();
-      }
+      spool_->WriteIfFull();
     }
     t += "</tbody>\n</table>\n";
   }
   t += "</section>\n";
-  Spool(t);
-  t.clear();
-  index_rows_ += "<tr><th scope=\"row\" class=\"area-name\"><a href=\"#" + id + "\">" + name +
-                 "</a></th><td class=\"num\">" + common::Decimal(listing.area.SecurityLevel) +
-                 "</td><td class=\"num\">" + Grouped(static_cast<std::int64_t>(count)) + "</td><td class=\"num\">" +
-                 Grouped(listing.Kb()) + "</td></tr>\n";
+  spool_->WriteIfFull();
+  AppendIndexRow(index_rows_, id, name, listing);
 }
 
 void HtmlSink::PageHead() {
@@ -443,23 +483,8 @@ void HtmlSink::TopTen() {
   t += "</section>\n";
 }
 
-// The areas, as spooled one by one, into the page.
-void HtmlSink::CopySpool() {
-  if (std::fflush(spool_.get()) != 0 || std::fseek(spool_.get(), 0, SEEK_SET) != 0)
-    platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, kSpoolName,
-                       std::strerror(errno));
-  std::vector<char> buffer(1 << 16);
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), spool_.get())) > 0;)
-    out_.Write(std::string_view(buffer.data(), got));
-  if (std::ferror(spool_.get()) != 0)
-    platform::RunError(platform::dos_error::kDiskRead, platform::IoOperation::kRead, kSpoolName, "read failed");
-}
-
-// The document in the order it is seen: the header, the index and the top
-// ten, then the areas, the totals.
-void HtmlSink::End(const ListTotals& totals, const TopTable& /*top*/) {
+void HtmlSink::IndexOfAreas(const ListTotals& totals) {
   std::string& t = text_;
-  PageHead();
   t += "<nav id=\"index\" class=\"block\" aria-labelledby=\"index-title\">\n<h2 id=\"index-title\">Areas</h2>\n";
   if (totals.areas == 0) {
     t += "<p class=\"empty\">No file areas.</p>\n";
@@ -472,19 +497,38 @@ void HtmlSink::End(const ListTotals& totals, const TopTable& /*top*/) {
     t += "</tbody>\n</table></section>\n";
   }
   t += "</nav>\n";
+}
+
+// What text_ holds, into the page after what is there.
+void HtmlSink::WritePage() {
+  if (const int result = platform::WriteFully(outputs_.Descriptor(slot_), text_.data(), text_.size()); result != 0)
+    platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, path_,
+                       platform::WriteFailureReason(result));
+  text_.clear();
+}
+
+// The document in the order it is seen: the header, the index and the top
+// ten, then the areas, the totals.
+void HtmlSink::End(const ListTotals& totals, const TopTable& /*top*/) {
+  std::string& t = text_;
+  PageHead();
+  IndexOfAreas(totals);
   TopTen();
   t += "<main id=\"files\">\n";
-  out_.Write(t);
-  t.clear();
-  CopySpool();
+  WritePage();
+  spool_->AppendTo(outputs_.Descriptor(slot_), path_);
+  spool_.reset();
   t += "</main>\n";
   AppendTotals(t, totals, stored_downloads_);
   t += "<footer>This file list was created by &quot;" + std::string(kProductLine) + "&quot;.</footer>\n<script>";
   t += kFilterScript;
   t += "</script>\n</body>\n</html>\n";
-  out_.Write(t);
-  t.clear();
-  out_.Close();
+  WritePage();
+  // Synced and closed; its batch commits it with the lists.
+  if (std::optional<platform::Failure> failure = outputs_.Finish(slot_)) {
+    failure->file = path_;
+    platform::RunError(std::move(*failure));
+  }
 }
 
 }  // namespace quorvane

@@ -3,18 +3,19 @@
 // The document stands in the order it is seen and read (a text browser, a
 // screen reader): the header, the index of the areas and the top ten, then
 // the areas. Those two are complete only after the last area, so the areas'
-// sections wait in an unnamed temporary file, written as they are walked,
-// and the page is written at the end. On a phone a file's row folds into
-// lines of its own, so nothing but the header's art scrolls sideways.
+// sections wait in a spool beside the page (platform/spool_file.h), built
+// in place and written in large blocks as they are walked; at the end the
+// page's head goes out, the spool is read back into the page after it, and
+// the totals follow. On a phone a file's row folds into lines of its own,
+// so nothing but the header's art scrolls sideways.
 #pragma once
 
-#include <cstdio>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/spool_file.h"
 #include "platform/staged_outputs.h"
-#include "platform/text_file.h"
 #include "quorvane/core/list_walk.h"
 
 namespace quorvane {
@@ -35,9 +36,9 @@ class HtmlSink final : public ListSink {
 
  private:
   void PageHead();
+  void IndexOfAreas(const ListTotals& totals);
   void TopTen();
-  void CopySpool();
-  void Spool(std::string_view text);
+  void WritePage();
   void Rank(const ListedFile& f, std::int64_t area_number, std::string_view area_name);
 
   struct PageTopEntry {
@@ -47,19 +48,18 @@ class HtmlSink final : public ListSink {
   };
   static constexpr std::size_t kTopSlots = 10;
 
-  platform::TextOutput out_;
+  platform::StagedOutputs& outputs_;
+  std::string path_;                          // the page's host path, as messages name it
+  int slot_ = -1;                             // the staged page's, in outputs_
+  std::optional<platform::SpoolFile> spool_;  // the areas' sections, until End
   std::string title_;
-  std::string text_;
+  std::string text_;  // the page's head or tail, written at End
   std::string index_rows_;
   std::vector<PageTopEntry> top_;
   std::int64_t stored_downloads_ = 0;
   std::vector<std::string> header_;  // the header file's lines, until the page's head is written
   std::string moment_iso_, moment_shown_;
   int new_file_days_ = 0;
-  struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, CloseFile> spool_;  // made by Begin; gone with the sink
 };
 
 // The page's title from the board's header lines (CP437): the first line

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 struct HostFault {
-  std::string call;           // write, fsync, close, rename, ftruncate
+  std::string call;           // write, fsync, close, rename, ftruncate, tmpfile
   std::string path;           // part of the host path the call must touch; empty: any
   long long after = 0;        // bytes (write) or calls (others) that still get through
   std::string error = "EIO";  // errno name or number, "zero" (write returns 0) or "kill"

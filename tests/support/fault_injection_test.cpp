@@ -81,7 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"t:old:1", "t:old:2"},
                   "t=-1/Input/output error\nt=0/ok\n",
                   "old",
-                  2}));
+                  2},
+        ProbeCase{"an unnamed file refused",
+                  {{"tmpfile", "", 0, "EOPNOTSUPP"}},
+                  {"m:."},
+                  "m=-1/Operation not supported\n",
+                  nullptr,
+                  0},
+        ProbeCase{"no fault: an unnamed file", {}, {"m:."}, "m=0/ok\n", nullptr, 0}));
 
 }  // namespace
 }  // namespace testsupport

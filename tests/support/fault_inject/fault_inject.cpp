@@ -1,20 +1,23 @@
 // A preloaded library that makes chosen host calls fail, so the tests can
 // see what a program leaves on disk when a write, fsync, close, rename or
-// truncate fails part-way. Inert unless BBS_FAULT is set.
+// truncate fails part-way, and what it does when the file system makes no
+// unnamed files. Inert unless BBS_FAULT is set.
 //
 // BBS_FAULT holds faults separated by ';', each a list of key=value pairs
 // separated by ',':
-//   call=write|fsync|close|rename|ftruncate   (write covers write and pwrite,
-//                                              fsync covers fdatasync)
+//   call=write|fsync|close|rename|ftruncate|tmpfile
+//                (write covers write and pwrite, fsync covers fdatasync,
+//                tmpfile an open with O_TMPFILE, its path the folder's)
 //   path=TEXT    the call fails only on files whose host path holds TEXT
 //                (for rename: either name); empty or absent: every file
 //   after=N      write: bytes that still get through (a write crossing the
 //                limit is cut short there); other calls: matching calls that
 //                still succeed. Default 0.
 //   errno=NAME   ENOSPC, EIO, EDQUOT, EACCES, EPERM, EROFS, EXDEV, EBADF,
-//                EINTR, or a number; `zero` makes write return 0 and leave
-//                errno as it was; `kill` ends the process with SIGKILL
-//                instead of the call, as a kill -9 at that moment would.
+//                EINTR, EFBIG, EOPNOTSUPP, EISDIR, EINVAL, or a number;
+//                `zero` makes write return 0 and leave errno as it was;
+//                `kill` ends the process with SIGKILL instead of the call,
+//                as a kill -9 at that moment would.
 //                Default EIO.
 //   times=N      how many calls fail before the fault stops; default: all.
 //   dir=1        fsync and close: only on directories (a folder synced after
@@ -22,6 +25,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -36,7 +40,7 @@
 
 namespace {
 
-enum class Call { kWrite, kFsync, kClose, kRename, kTruncate };
+enum class Call { kWrite, kFsync, kClose, kRename, kTruncate, kTmpfile };
 
 struct Fault {
   Call call = Call::kWrite;
@@ -54,8 +58,10 @@ int ErrnoByName(const std::string& name) {
   static const struct {
     const char* name;
     int value;
-  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT}, {"EACCES", EACCES}, {"EPERM", EPERM},
-                {"EROFS", EROFS},   {"EXDEV", EXDEV}, {"EBADF", EBADF},   {"EINTR", EINTR},   {"EFBIG", EFBIG}};
+  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT},         {"EACCES", EACCES},
+                {"EPERM", EPERM},   {"EROFS", EROFS}, {"EXDEV", EXDEV},           {"EBADF", EBADF},
+                {"EINTR", EINTR},   {"EFBIG", EFBIG}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL},
+                {"EISDIR", EISDIR}};
   for (const auto& n : kNames)
     if (name == n.name) return n.value;
   return std::atoi(name.c_str());
@@ -86,6 +92,7 @@ std::vector<Fault> Parse(const char* text) {
                  : value == "close"     ? Call::kClose
                  : value == "rename"    ? Call::kRename
                  : value == "ftruncate" ? Call::kTruncate
+                 : value == "tmpfile"   ? Call::kTmpfile
                                         : Call::kWrite;
       } else if (key == "path") {
         f.path = value;
@@ -186,6 +193,12 @@ long long WriteAllowance(int fd, std::size_t count, Fault** fault) {
   return static_cast<long long>(count);
 }
 
+// The mode an open passes after its flags, when they create a file.
+mode_t CreateMode(int flags, va_list args) {
+  const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return creates ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
 ssize_t FailWrite(const Fault& f) {
   if (f.kill) ::kill(::getpid(), SIGKILL);
   if (f.zero) return 0;
@@ -269,5 +282,27 @@ int ftruncate(int fd, off_t length) {
 }
 
 int ftruncate64(int fd, off_t length) { return ftruncate(fd, length); }
+
+int open(const char* path, int flags, ...) {
+  static auto real = Next<int (*)(const char*, int, ...)>("open");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = CreateMode(flags, args);
+  va_end(args);
+  if (!Faults().empty() && (flags & O_TMPFILE) == O_TMPFILE)
+    if (Fault* f = FailingCall(Call::kTmpfile, path)) {
+      errno = f->error;
+      return -1;
+    }
+  return real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = CreateMode(flags, args);
+  va_end(args);
+  return open(path, flags, mode);
+}
 
 }  // extern "C"

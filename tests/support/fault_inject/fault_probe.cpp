@@ -4,6 +4,7 @@
 //   p:FILE:N   the same with pwrite at offset 0
 //   s:FILE     open FILE and fsync it     c:FILE   open FILE and close it
 //   r:FROM:TO  rename                     t:FILE:N truncate FILE to N bytes
+//   m:DIR      open an unnamed file (O_TMPFILE) in DIR
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
     const char op = parts[0][0];
     if (op == 'r') {
       result = ::rename(parts[1].c_str(), parts[2].c_str());
+    } else if (op == 'm') {
+      const int fd = ::open(parts[1].c_str(), O_TMPFILE | O_RDWR, 0600);
+      result = fd < 0 ? -1 : 0;
+      const int saved = errno;
+      if (fd >= 0) ::close(fd);
+      errno = saved;
     } else {
       const int fd = ::open(parts[1].c_str(), O_RDWR | O_CREAT, 0666);
       if (fd < 0) return 2;

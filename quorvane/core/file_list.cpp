@@ -32,32 +32,21 @@ void FileListSink::Line(std::string_view content) {
 
 void FileListSink::HeaderLine(std::string_view line) { Line(line); }
 
-void FileListSink::HandOver() {
-  list_.Write(line_);
-  line_.clear();
-  if (!utf8_.IsOpen()) return;
-  utf8_.Write(utf8_line_);
-  utf8_line_.clear();
-}
-
 void FileListSink::Area(const AreaListing& listing) {
   for (const std::string& line :
        AreaHeaderLines(listing.area, static_cast<std::int64_t>(listing.files.size()), listing.Kb()))
     Line(line);
-  // The area's file lines made with their line ends and handed over in one
-  // call a piece of about 64 KiB.
-  line_.clear();
-  utf8_line_.clear();
+  // Each file line made with its line end and handed over in one call.
   for (const ListedFile& file : listing.files) {
-    const std::size_t at = line_.size();
+    line_.clear();
     AppendFileLine(line_, file.entry, file.downloads, file.is_new);
-    if (utf8_.IsOpen()) {
-      AppendSafeUtf8(utf8_line_, std::string_view(line_).substr(at, line_.size() - at - platform::kLineEnd.size()));
-      utf8_line_ += platform::kLineEnd;
-    }
-    if (line_.size() >= kPiece) HandOver();
+    list_.Write(line_);
+    if (!utf8_.IsOpen()) continue;
+    utf8_line_.clear();
+    AppendSafeUtf8(utf8_line_, std::string_view(line_).substr(0, line_.size() - platform::kLineEnd.size()));
+    utf8_line_ += platform::kLineEnd;
+    utf8_.Write(utf8_line_);
   }
-  HandOver();
   Line("");
 }
 

@@ -28,8 +28,6 @@ class FileListSink final : public ListSink {
 
  private:
   void Line(std::string_view content);
-  void HandOver();  // the file lines made so far
-  static constexpr std::size_t kPiece = 64 * 1024;
 
   platform::TextOutput list_;
   platform::TextOutput utf8_;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/early_writeback.h"
+
 namespace platform {
 
 class SpoolFile {
@@ -31,8 +33,10 @@ class SpoolFile {
   void WriteIfFull(std::source_location where = std::source_location::current());
   // Appends every byte spooled to `to_fd` at its position, naming it
   // `to_name` in messages, and closes the spool: it takes no more text.
-  // Throws RunFailure.
-  void AppendTo(int to_fd, std::string_view to_name, std::source_location where = std::source_location::current());
+  // Every EarlyWriteback::kEvery bytes `head_start`, when given, starts
+  // their way to the disk. Throws RunFailure.
+  void AppendTo(int to_fd, std::string_view to_name, EarlyWriteback* head_start = nullptr,
+                std::source_location where = std::source_location::current());
 
  private:
   void WriteText(std::source_location where);

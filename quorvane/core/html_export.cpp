@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "common/numbers.h"
+#include "platform/early_writeback.h"
 #include "platform/full_write.h"
 #include "platform/runtime_error.h"
 #include "quorvane/core/atom_export.h"
@@ -516,7 +518,12 @@ void HtmlSink::End(const ListTotals& totals, const TopTable& /*top*/) {
   TopTen();
   t += "<main id=\"files\">\n";
   WritePage();
-  spool_->AppendTo(outputs_.Descriptor(slot_), path_);
+  {
+    // The page's writing to the disk starts while its areas are copied in.
+    const std::unique_ptr<platform::EarlyWriteback> head_start =
+        platform::EarlyWriteback::Start(outputs_.Descriptor(slot_));
+    spool_->AppendTo(outputs_.Descriptor(slot_), path_, head_start.get());
+  }
   spool_.reset();
   t += "</main>\n";
   AppendTotals(t, totals, stored_downloads_);

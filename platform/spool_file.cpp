@@ -71,8 +71,7 @@ void SpoolFile::WriteText(std::source_location where) {
 // Read back into the buffer and written on: measured on ext4, cheaper in
 // the kernel's time than copy_file_range, whose page-by-page splicing cost
 // a tenth more of the page's run.
-void SpoolFile::AppendTo(int to_fd, std::string_view to_name, EarlyWriteback* head_start,
-                         std::source_location where) {
+void SpoolFile::AppendTo(int to_fd, std::string_view to_name, EarlyWriteback* head_start, std::source_location where) {
   WriteText(where);
   pending_.resize(pending_.capacity());
   const off_t base = head_start != nullptr ? ::lseek(to_fd, 0, SEEK_CUR) : 0;
@@ -88,7 +87,8 @@ void SpoolFile::AppendTo(int to_fd, std::string_view to_name, EarlyWriteback* he
     interrupts = 0;
     if (const int result = WriteFully(to_fd, pending_.data(), static_cast<std::size_t>(got)); result != 0)
       RunError(dos_error::kDiskWrite, IoOperation::kWrite, std::string(to_name), WriteFailureReason(result), where);
-    if (head_start != nullptr && base >= 0 && (offset + got) / EarlyWriteback::kEvery != offset / EarlyWriteback::kEvery)
+    if (head_start != nullptr && base >= 0 &&
+        (offset + got) / EarlyWriteback::kEvery != offset / EarlyWriteback::kEvery)
       head_start->Upto(base + offset + got);
     offset += got;
   }

@@ -35,6 +35,7 @@ class ThreadRefusal : public QuorvaneRun {
   // Enough files that FList.txt and the exports pass 8 MiB.
   void InstallLargeBoard() {
     std::vector<quorvane_fixtures::FileEntry> files;
+    files.reserve(200000);
     for (int i = 0; i < 200000; ++i)
       files.push_back({"F" + std::to_string(i) + ".ZIP", "file number " + std::to_string(i),
                        static_cast<std::int16_t>(i % 250), 8, i % 2 ? "01-01-93" : "12-30-26"});
@@ -87,6 +88,7 @@ TEST_F(ThreadRefusal, EveryCallInTurnWritesTheSameBytes) {
                                             "page.html", "list.json",          "list.txt",
                                             "new.xml"};
   std::vector<std::string> expected;
+  expected.reserve(outputs.size());
   for (const std::string& name : outputs) expected.push_back(Read(name));
   ASSERT_GT(expected[0].size(), std::size_t{8} << 20);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -28,16 +29,20 @@ RunMoment MomentNow(std::uint8_t new_file_days) {
           new_file_days};
 }
 
-// The header's lines go to the sinks together (the text is bounded); those
-// read before a failed read still reach them first, as the walk's order has it.
+// The header's lines go to the sinks a few thousand at a time; those read
+// before a failed read still reach them first, as the walk's order has it.
 void CopyHeader(const std::string& name, SinkThreads& outputs) {
   if (name.empty()) return;  // no header configured
   platform::RefuseNulName(name, platform::IoOperation::kOpen, "the setting HeaderFile");
   platform::TextInput header;
   if (const auto failure = OpenHeader(header, name)) StopFileNotFound(name, failure->reason);
+  constexpr std::size_t kLinesAtOnce = 4096;
   std::vector<std::string> lines;
   try {
-    while (!header.AtEnd()) lines.push_back(ReadHeaderLine(header));
+    while (!header.AtEnd()) {
+      lines.push_back(ReadHeaderLine(header));
+      if (lines.size() == kLinesAtOnce) outputs.HeaderLines(std::exchange(lines, {}));
+    }
     header.Close();
   } catch (...) {
     outputs.HeaderLines(std::move(lines));

@@ -63,6 +63,7 @@ class Recorder final : public quorvane::ListSink {
 
 class SinkThreadsTest : public ::testing::TestWithParam<SinkCalls> {
  protected:
+  static constexpr int kHeaderLines = 5000;
   fixtures::ScratchDir dir;
   void SetUp() override { ::setenv("DOSDRIVE_C", (dir / "C").c_str(), 1); }
   void TearDown() override { ::unsetenv("DOSDRIVE_C"); }
@@ -71,7 +72,9 @@ class SinkThreadsTest : public ::testing::TestWithParam<SinkCalls> {
   // and more small ones than a batch holds areas.
   static quorvane_fixtures::Installation Board() {
     quorvane_fixtures::Installation board = quorvane_fixtures::BoardUnderCBbs();
-    board.header_text = "Line one\r\nLine two\r\n";
+    // More header lines than go to the sinks at once.
+    board.header_text = "";
+    for (int i = 0; i < kHeaderLines; ++i) *board.header_text += "Line " + std::to_string(i) + "\r\n";
     const auto area = [&](const std::string& name, std::size_t files) {
       quorvane_fixtures::FileArea a{name, name, "C:\\BBS\\", 0, {}};
       for (std::size_t i = 0; i < files; ++i)
@@ -87,7 +90,8 @@ class SinkThreadsTest : public ::testing::TestWithParam<SinkCalls> {
 
   // The calls a sink sees, written from the board's description.
   static std::vector<std::string> Expected(const quorvane_fixtures::Installation& board) {
-    std::vector<std::string> calls = {"begin", "header Line one", "header Line two"};
+    std::vector<std::string> calls = {"begin"};
+    for (int i = 0; i < kHeaderLines; ++i) calls.push_back("header Line " + std::to_string(i));
     std::size_t files = 0;
     for (std::size_t n = 0; n < board.areas.size(); ++n) {
       std::string call = "area " + std::to_string(n + 1) + " " + board.areas[n].name + ":";
@@ -147,7 +151,8 @@ TEST_P(SinkThreadsTest, ARunStopsOnTheFailureTheCallsInTurnWouldMeet) {
       {"the walk's own sink first", {"area 7 ", "", "area 7 "}, false, 0, "area 7 "},
       {"at the end", {"", "", "end"}, false, 2, "end"},
       {"at the start", {"", "begin", ""}, false, 1, "begin"},
-      {"in the header", {"", "", "header Line two"}, false, 2, "header Line two"},
+      {"in the header", {"", "", "header Line 4500"}, false, 2, "header Line 4500"},
+      {"the header before an area", {"", "area 2 ", "header Line 1"}, false, 2, "header Line 1"},
       {"a sink before the missing listing", {"", "area 11 ", ""}, true, 1, "area 11 "},
       {"the missing listing before a sink", {"", "", "area 12 "}, true, -1, "area 12 "},
       {"the missing listing alone", {"", "", ""}, true, -1, "area 12 "},

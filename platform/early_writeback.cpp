@@ -2,22 +2,18 @@
 
 #include <fcntl.h>
 
-#include <system_error>
+#include <optional>
+#include <utility>
 
-#include "platform/signal_cleanup.h"
+#include "platform/thread_start.h"
 
 namespace platform {
 
 std::unique_ptr<EarlyWriteback> EarlyWriteback::Start(int fd) {
   std::unique_ptr<EarlyWriteback> writeback(new EarlyWriteback(fd));
-  try {
-    // Started with the stopping signals held, so that their handler (which
-    // removes staged files) runs on the thread that keeps its table.
-    const signal_cleanup::HoldSignals hold;
-    writeback->thread_ = std::thread(&EarlyWriteback::Run, writeback.get());
-  } catch (const std::system_error&) {
-    return nullptr;
-  }
+  std::optional<std::thread> thread = StartThread([w = writeback.get()] { w->Run(); });
+  if (!thread) return nullptr;
+  writeback->thread_ = std::move(*thread);
   return writeback;
 }
 

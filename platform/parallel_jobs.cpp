@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "platform/signal_cleanup.h"
+#include "platform/thread_start.h"
 
 namespace platform {
 
@@ -18,16 +19,11 @@ void RunJobs(std::size_t count, const std::function<void(std::size_t)>& job, uns
     for (std::size_t i; (i = next.fetch_add(1)) < count;) job(i);
   };
   std::vector<std::thread> helpers;
-  if (threads > 1) {
-    helpers.reserve(threads - 1);
-    // Started with the stopping signals held, so that their handler runs
-    // on the main thread.
-    const signal_cleanup::HoldSignals hold;
-    try {
-      while (helpers.size() + 1 < threads) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      // Fewer helpers, or none: the caller's thread does the rest.
-    }
+  helpers.reserve(threads > 0 ? threads - 1 : 0);
+  while (helpers.size() + 1 < threads) {
+    std::optional<std::thread> helper = StartThread(work);
+    if (!helper) break;  // fewer helpers, or none: the caller's thread does the rest
+    helpers.push_back(std::move(*helper));
   }
   work();
   for (std::thread& helper : helpers) helper.join();

@@ -1,10 +1,10 @@
 #include "quorvane/core/sink_threads.h"
 
 #include <algorithm>
-#include <system_error>
+#include <optional>
 #include <utility>
 
-#include "platform/signal_cleanup.h"
+#include "platform/thread_start.h"
 
 namespace quorvane {
 
@@ -15,13 +15,18 @@ SinkThreads::SinkThreads(std::span<ListSink* const> sinks, const RunMoment& mome
   if (calls == SinkCalls::kOnThreads && sinks_.size() > 1) {
     workers_.reserve(sinks_.size() - 1);
     for (std::size_t i = 1; i < sinks_.size(); ++i) workers_.push_back(Worker{i, 0, {}});
-    try {
-      // The threads start with the stopping signals held, so the handler
-      // that removes the staged files runs where the table is kept.
-      const platform::signal_cleanup::HoldSignals hold;
-      for (Worker& w : workers_) w.thread = std::thread(&SinkThreads::Run, this, std::ref(w));
+    bool started = true;
+    for (Worker& w : workers_) {
+      std::optional<std::thread> thread = platform::StartThread([this, &w] { Run(w); });
+      if (!thread) {
+        started = false;
+        break;
+      }
+      w.thread = std::move(*thread);
+    }
+    if (started) {
       in_turn_ = 1;
-    } catch (const std::system_error&) {
+    } else {
       JoinAll();
       workers_.clear();  // every call made in turn, as on a host without threads
       closed_ = false;

@@ -17,9 +17,10 @@
 
 namespace platform {
 namespace {
-// Output goes to the kernel in 256 KiB writes: fewer, larger copies into the
-// page cache for a list of many megabytes, a quarter MiB held a file.
-constexpr std::size_t kFlushAt = 1 << 18;
+// Output goes to the kernel in 128 KiB writes: few, large copies into the
+// page cache for a list of many megabytes, and little held a file, so a
+// large board's run takes hardly more memory than a small one's.
+constexpr std::size_t kFlushAt = 1 << 17;
 // How long a named pipe may give nothing before its reader gives up; a test
 // of the wait shortens it (BBS_TEST_PIPE_WAIT_MS).
 constexpr int kPipeWaitMs = 30000;
@@ -131,6 +132,9 @@ void TextOutput::Reset(std::string_view name) {
   batch_ = nullptr;
   name_ = std::string(name);
   pending_.clear();
+  // Room for a whole block and the text that crosses its end, taken once:
+  // grown by doubling, the buffer would leave its smaller rooms behind.
+  pending_.reserve(kFlushAt + kFlushAt / 2);
   written_ = 0;
 }
 

@@ -414,7 +414,9 @@ void HtmlSink::Area(const AreaListing& listing) {
   }
   t += "</section>\n";
   spool_->WriteIfFull();
-  AppendIndexRow(index_rows_, id, name, listing);
+  constexpr std::size_t kPiece = 16 * 1024;
+  if (index_rows_.empty() || index_rows_.back().size() >= kPiece) index_rows_.emplace_back().reserve(kPiece + 1024);
+  AppendIndexRow(index_rows_.back(), id, name, listing);
 }
 
 void HtmlSink::PageHead() {
@@ -495,7 +497,9 @@ void HtmlSink::IndexOfAreas(const ListTotals& totals) {
          "<table>\n<thead><tr><th scope=\"col\">Area</th><th scope=\"col\" class=\"num\">Security "
          "level</th><th scope=\"col\" class=\"num\">Files</th><th scope=\"col\" class=\"num\">KB</th></tr></thead>\n"
          "<tbody>\n";
-    t += index_rows_;
+    WritePage();
+    for (const std::string& rows : index_rows_) WriteToPage(rows);
+    index_rows_.clear();
     t += "</tbody>\n</table></section>\n";
   }
   t += "</nav>\n";
@@ -503,10 +507,14 @@ void HtmlSink::IndexOfAreas(const ListTotals& totals) {
 
 // What text_ holds, into the page after what is there.
 void HtmlSink::WritePage() {
-  if (const int result = platform::WriteFully(outputs_.Descriptor(slot_), text_.data(), text_.size()); result != 0)
+  WriteToPage(text_);
+  text_.clear();
+}
+
+void HtmlSink::WriteToPage(std::string_view bytes) {
+  if (const int result = platform::WriteFully(outputs_.Descriptor(slot_), bytes.data(), bytes.size()); result != 0)
     platform::RunError(platform::dos_error::kDiskWrite, platform::IoOperation::kWrite, path_,
                        platform::WriteFailureReason(result));
-  text_.clear();
 }
 
 // The document in the order it is seen: the header, the index and the top

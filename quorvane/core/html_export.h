@@ -39,6 +39,7 @@ class HtmlSink final : public ListSink {
   void IndexOfAreas(const ListTotals& totals);
   void TopTen();
   void WritePage();
+  void WriteToPage(std::string_view bytes);
   void Rank(const ListedFile& f, std::int64_t area_number, std::string_view area_name);
 
   struct PageTopEntry {
@@ -54,7 +55,9 @@ class HtmlSink final : public ListSink {
   std::optional<platform::SpoolFile> spool_;  // the areas' sections, until End
   std::string title_;
   std::string text_;  // the page's head or tail, written at End
-  std::string index_rows_;
+  // The index's rows until the end, in pieces of about 16 KiB: one string
+  // grown by doubling would leave its smaller rooms behind.
+  std::vector<std::string> index_rows_;
   std::vector<PageTopEntry> top_;
   std::int64_t stored_downloads_ = 0;
   std::vector<std::string> header_;  // the header file's lines, until the page's head is written

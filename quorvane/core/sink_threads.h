@@ -52,7 +52,7 @@ struct AreaBatch {
   bool Full() const;
 };
 
-inline constexpr std::size_t kBatchFiles = 1024;
+inline constexpr std::size_t kBatchFiles = 512;
 inline constexpr std::size_t kBatchAreas = 256;
 
 class SinkThreads {

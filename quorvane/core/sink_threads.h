@@ -65,8 +65,6 @@ class SinkThreads {
   SinkThreads(const SinkThreads&) = delete;
   SinkThreads& operator=(const SinkThreads&) = delete;
 
-  // How many sinks have a thread of their own.
-  std::size_t Threads() const { return workers_.size(); }
 
   void HeaderLines(std::vector<std::string> lines);
   // Room for the next areas, free once every sink is done with what it held

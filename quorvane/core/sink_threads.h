@@ -65,7 +65,6 @@ class SinkThreads {
   SinkThreads(const SinkThreads&) = delete;
   SinkThreads& operator=(const SinkThreads&) = delete;
 
-
   void HeaderLines(std::vector<std::string> lines);
   // Room for the next areas, free once every sink is done with what it held
   // before. Throws OutputStopped once a sink has failed.

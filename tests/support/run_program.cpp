@@ -15,6 +15,30 @@
 extern char** environ;
 
 namespace testsupport {
+namespace {
+
+// libfaketime keeps the clock's state for a process in shared memory named
+// by its process id, and a process that ends by a signal leaves it behind.
+// Process ids come round again in a long test run, and a program that
+// found a dead one's state would read a clock the test never set: the
+// child removes any left under its own id before it starts the program.
+// Between fork and exec, so only calls that take no lock.
+void ForgetStaleClockState() {
+  char digits[24];
+  int n = 0;
+  for (long pid = static_cast<long>(::getpid()); pid > 0 && n < 20; pid /= 10)
+    digits[n++] = static_cast<char>('0' + pid % 10);
+  for (const char* prefix : {"/dev/shm/faketime_shm_", "/dev/shm/sem.faketime_sem_"}) {
+    char path[96];
+    std::size_t at = 0;
+    for (const char* c = prefix; *c != '\0'; ++c) path[at++] = *c;
+    for (int i = n - 1; i >= 0; --i) path[at++] = digits[i];
+    path[at] = '\0';
+    ::unlink(path);
+  }
+}
+
+}  // namespace
 
 std::filesystem::path BuiltProgram(const std::string& name) {
   const char* dir = std::getenv("BBS_BIN_DIR");
@@ -81,6 +105,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
     ::dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
     if (!run.cwd.empty() && ::chdir(run.cwd.c_str()) != 0) ::_exit(126);
+    ForgetStaleClockState();
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

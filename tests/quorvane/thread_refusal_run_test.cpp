@@ -14,20 +14,9 @@ constexpr const char* kPrlimit = "/usr/bin/prlimit";
 constexpr unsigned kLoneUser = 65531;
 
 std::vector<std::string> Limited(std::vector<std::string> args) {
-  if (testsupport::RunningAsRoot()) {
-    const std::string id = std::to_string(kLoneUser);
-    args.insert(args.begin(), {testsupport::kSetpriv, "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
-  }
+  if (testsupport::RunningAsRoot()) args = testsupport::AsUser(std::move(args), kLoneUser);
   args.insert(args.begin(), {kPrlimit, "--nproc=1"});
   return args;
-}
-
-void GiveToLoneUser(const std::filesystem::path& root) {
-  std::error_code ec;
-  [[maybe_unused]] int ignored = ::lchown(root.c_str(), kLoneUser, kLoneUser);
-  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-    ignored = ::lchown(it->path().c_str(), kLoneUser, kLoneUser);
 }
 
 class ThreadRefusal : public QuorvaneRun {
@@ -93,7 +82,7 @@ TEST_F(ThreadRefusal, EveryCallInTurnWritesTheSameBytes) {
   ASSERT_GT(expected[0].size(), std::size_t{8} << 20);
 
   for (const std::string& name : outputs) std::filesystem::remove(Layout().HostPathOf(name));
-  if (testsupport::RunningAsRoot()) GiveToLoneUser(dir.path());
+  if (testsupport::RunningAsRoot()) testsupport::GiveTo(dir.path(), kLoneUser);
   const auto limited = RunAll(true);
   ASSERT_EQ(limited.exit_code, 0) << limited.out << limited.err;
   EXPECT_EQ(limited.err, "");

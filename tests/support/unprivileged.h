@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -20,21 +21,23 @@ inline constexpr unsigned kNobody = 65534;
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 inline bool CanRunAsNobody() { return std::filesystem::exists(kSetpriv); }
 
-// Everything under `root`, `root` included, owned by nobody (links themselves).
-inline void GiveToNobody(const std::filesystem::path& root) {
+// Everything under `root`, `root` included, owned by `uid` (links themselves).
+inline void GiveTo(const std::filesystem::path& root, unsigned uid) {
   std::error_code ec;
-  [[maybe_unused]] int ignored = ::lchown(root.c_str(), kNobody, kNobody);
+  [[maybe_unused]] int ignored = ::lchown(root.c_str(), uid, uid);
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-    ignored = ::lchown(it->path().c_str(), kNobody, kNobody);
+    ignored = ::lchown(it->path().c_str(), uid, uid);
 }
+inline void GiveToNobody(const std::filesystem::path& root) { GiveTo(root, kNobody); }
 
-// `args` (program first) as run by nobody, without supplementary groups.
-inline std::vector<std::string> AsNobody(std::vector<std::string> args) {
-  const std::string id = std::to_string(kNobody);
+// `args` (program first) as run by `uid`, without supplementary groups.
+inline std::vector<std::string> AsUser(std::vector<std::string> args, unsigned uid) {
+  const std::string id = std::to_string(uid);
   std::vector<std::string> prefixed = {kSetpriv, "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"};
   prefixed.insert(prefixed.end(), args.begin(), args.end());
   return prefixed;
 }
+inline std::vector<std::string> AsNobody(std::vector<std::string> args) { return AsUser(std::move(args), kNobody); }
 
 }  // namespace testsupport
